@@ -1,0 +1,72 @@
+#include "platform/core/Log.h"
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace sp::Log {
+
+namespace {
+
+struct State {
+  bool enabled = false;
+  bool echo = false;
+  int nextId = 1;
+  std::map<int, Sink> sinks;
+  std::unique_ptr<FILE, int (*)(FILE*)> file{nullptr, &std::fclose};
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+void Emit(std::string_view line, bool toStderr) {
+  State& s = S();
+  if (toStderr) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  if (s.file) {
+    std::fprintf(s.file.get(), "%.*s\n", static_cast<int>(line.size()), line.data());
+    std::fflush(s.file.get());
+  }
+  for (auto& [id, sink] : s.sinks) sink(line);
+}
+
+}  // namespace
+
+void SetEnabled(bool on) { S().enabled = on; }
+bool Enabled() { return S().enabled; }
+
+void Write(std::string_view line) {
+  if (!S().enabled) return;
+  Emit(line, S().echo);
+}
+
+void Error(std::string_view line) { Emit(line, true); }
+
+int AddSink(Sink sink) {
+  int id = S().nextId++;
+  S().sinks.emplace(id, std::move(sink));
+  return id;
+}
+
+void RemoveSink(int id) { S().sinks.erase(id); }
+
+bool OpenFile(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) return false;
+  S().file.reset(f);
+  return true;
+}
+
+void SetEchoToStderr(bool on) { S().echo = on; }
+
+Capture::Capture() : id_(AddSink([this](std::string_view l) { lines_.emplace_back(l); })) {}
+Capture::~Capture() { RemoveSink(id_); }
+
+bool Capture::Contains(std::string_view line) const {
+  for (const auto& l : lines_)
+    if (l == line) return true;
+  return false;
+}
+
+}  // namespace sp::Log

@@ -1,0 +1,56 @@
+#pragma once
+// The engine log: one switch for the whole app, and sinks that receive every line written
+// while it is on (stderr, a file given with --log, and a capture that tests read).
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/TextForm.h"
+
+namespace sp::Log {
+
+// Lines are dropped while the log is off. It starts off; the game's settings switch it.
+void SetEnabled(bool on);
+bool Enabled();
+
+// Writes one line (no line end inside) to every sink while the log is on.
+void Write(std::string_view line);
+
+// "Name(a, b)" for the given arguments, in their text forms.
+template <typename... Args>
+void Call(std::string_view name, const Args&... args) {
+  if (Enabled()) Write(CallText(name, args...));
+}
+
+// Errors of content and outside input: always written, to stderr and every sink, even
+// while the log is off.
+void Error(std::string_view line);
+
+// A sink receives each line without its line end. Returns an id for RemoveSink.
+using Sink = std::function<void(std::string_view)>;
+int AddSink(Sink sink);
+void RemoveSink(int id);
+// Opens (truncating) a file that receives every line; false when it cannot be opened.
+bool OpenFile(const std::string& path);
+// Whether lines also go to stderr (on by default for the executable, off in tests).
+void SetEchoToStderr(bool on);
+
+// Collects the lines written while it lives, for tests.
+class Capture {
+ public:
+  Capture();
+  ~Capture();
+  Capture(const Capture&) = delete;
+  Capture& operator=(const Capture&) = delete;
+  const std::vector<std::string>& Lines() const { return lines_; }
+  bool Contains(std::string_view line) const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  std::vector<std::string> lines_;
+  int id_;
+};
+
+}  // namespace sp::Log

@@ -4,7 +4,6 @@
 
 #include "platform/app/Screen.h"
 #include "platform/core/Log.h"
-#include "platform/core/Time.h"
 #include "platform/gui/GuiPass.h"
 
 namespace sp {
@@ -18,7 +17,7 @@ struct Area {
 };
 
 struct LayoutState {
-  uint64_t frame = 0;
+  uint64_t list = 0;  // the GUI pass's list that the areas belong to
   std::vector<Area> areas;
 };
 
@@ -31,8 +30,8 @@ LayoutState& L() {
 // later frame.
 std::vector<Area>& Areas() {
   LayoutState& s = L();
-  if (s.frame != Time::FrameCount()) {
-    s.frame = Time::FrameCount();
+  if (s.list != GuiPass::listNumber()) {
+    s.list = GuiPass::listNumber();
     s.areas.clear();
   }
   return s.areas;

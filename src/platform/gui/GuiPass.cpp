@@ -13,6 +13,7 @@ namespace {
 struct State {
   std::vector<GuiCommand> commands;
   uint64_t frame = 0;  // the frame the commands belong to
+  uint64_t list = 0;   // how many lists have been started
   std::unique_ptr<GuiRenderer> renderer;
   // At exit the GL context is gone already; its objects went with it.
   ~State() {
@@ -27,10 +28,7 @@ State& S() {
 
 const std::vector<GuiCommand>& Commands() {
   State& s = S();
-  if (s.frame != Time::FrameCount()) {
-    s.commands.clear();
-    s.frame = Time::FrameCount();
-  }
+  if (s.frame != Time::FrameCount()) BeginFrame();
   return s.commands;
 }
 
@@ -38,6 +36,12 @@ void BeginFrame() {
   State& s = S();
   s.commands.clear();
   s.frame = Time::FrameCount();
+  ++s.list;
+}
+
+uint64_t listNumber() {
+  Commands();
+  return S().list;
 }
 
 void Record(GuiCommand command) {

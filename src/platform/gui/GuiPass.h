@@ -29,6 +29,8 @@ namespace GuiPass {
 const std::vector<GuiCommand>& Commands();
 // Starts the list afresh now (callers that run GUI code outside the frame loop).
 void BeginFrame();
+// Counts the lists started so far; the GUI layout starts afresh with each new list.
+uint64_t listNumber();
 
 // Used by the GUI calls.
 void Record(GuiCommand command);

@@ -4,6 +4,9 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <cstdint>
 #include <cstdio>
@@ -38,11 +41,22 @@ inline SceneObject* MakeElement(Scene& scene, SceneObject* parent, const std::st
   return o;
 }
 
+// Mesa and SDL keep a few small allocations of their own for good when a GL context is made
+// current, and hang more on them at the first draws; the leak checker is told to look away
+// while the context comes and goes and while GL draws, so that what it reports stays ours.
+struct DriverAllocations {
+#if defined(__SANITIZE_ADDRESS__)
+  DriverAllocations() { __lsan_disable(); }
+  ~DriverAllocations() { __lsan_enable(); }
+#endif
+};
+
 // An offscreen GL ES 3.0 context with a w × h RGBA framebuffer bound. ok() is false when the
 // machine cannot make one (tests then skip).
 class GlTestContext {
  public:
   GlTestContext(int w, int h) : w_(w), h_(h) {
+    DriverAllocations quiet;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");  // SDL_VIDEODRIVER in the environment still wins
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       why_ = SDL_GetError();
@@ -76,13 +90,15 @@ class GlTestContext {
     ok_ = true;
   }
   ~GlTestContext() {
+    DriverAllocations quiet;
     if (context_) {
       if (fbo_) glDeleteFramebuffers(1, &fbo_);
       if (rbo_) glDeleteRenderbuffers(1, &rbo_);
       SDL_GL_DeleteContext(context_);
     }
     if (window_) SDL_DestroyWindow(window_);
-    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video subsystem stays up for the rest of the run: shutting it down unloads the GL
+    // driver, whose own small allocations would then show as leaks.
   }
   GlTestContext(const GlTestContext&) = delete;
   GlTestContext& operator=(const GlTestContext&) = delete;

@@ -58,7 +58,8 @@ void Radial(const Rect& r, Color32 color, const SpriteFrame& f, float amount, in
     float along = std::fmod((a - a0) * dir + 2 * kTwoPi, kTwoPi);  // how far the sweep has turned there
     if (along > 1e-6f && along < sweep - 1e-6f) rim[n++] = {along, c};
   }
-  std::sort(rim.begin() + 1, rim.begin() + n, [](const auto& p, const auto& q) { return p.first < q.first; });
+  for (size_t i = 2; i < n; ++i)  // at most four corners: an insertion sort by how far along they are
+    for (size_t j = i; j > 1 && rim[j].first < rim[j - 1].first; --j) std::swap(rim[j], rim[j - 1]);
   rim[n++] = {sweep, SquareBoundary(a0 + dir * sweep)};
 
   Vector2 m = r.center();

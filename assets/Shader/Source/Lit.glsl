@@ -30,7 +30,8 @@ void main() {
   float mirrored = dot(c0, cross(c1, c2)) < 0.0 ? -1.0 : 1.0;
   v_Normal = normalMatrix * a_Normal * mirrored;
   v_Color = i_Color;
-  v_Shadow = u_ShadowMatrix * world;
+  // Looked up a little off the surface, along its normal, so it does not shadow itself (acne).
+  v_Shadow = u_ShadowMatrix * vec4(world.xyz + normalize(v_Normal + vec3(1e-6)) * 0.04, 1.0);
   v_Params = i_Params;
   v_Local = a_Position;
   gl_Position = u_ViewProjection * world;
@@ -88,7 +89,7 @@ float Lit() {
   vec2 texel = 1.0 / vec2(textureSize(u_ShadowMap, 0));
   float sum = 0.0;
   for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y) sum += texture(u_ShadowMap, vec3(p.xy + vec2(x, y) * texel * 1.5, p.z));
+    for (int y = -1; y <= 1; ++y) sum += texture(u_ShadowMap, vec3(p.xy + vec2(x, y) * texel * 1.5, p.z - 0.0005));
   return mix(1.0 - u_ShadowStrength, 1.0, sum / 9.0);
 }
 

@@ -412,6 +412,10 @@ bool GlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) 
   return glGetError() == GL_NO_ERROR;
 }
 
+void GlBackend::Finish() {
+  if (ready_) glFinish();
+}
+
 TextureId GlBackend::CreateTexture(int width, int height, TextureFormat format, const void* pixels) {
   if (!ready_) return 0;
   Texture t{0, format, width, height};

@@ -45,6 +45,7 @@ class GlBackend final : public RenderBackend {
   TextureId particleTexture() override { return particleTexture_; }
 
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+  void Finish() override;
 
   // Compiles `shader` now (tests check that every shader resource builds); false with the GL's
   // messages in `error`.

@@ -1,0 +1,44 @@
+#pragma once
+// Templates and scenes: JSON files under the asset folders, validated when they are loaded.
+//
+// A template file holds one object:   { "object": { ...node... } }
+// A scene file holds its roots:       { "objects": [ ...node... ] }
+// A node:
+//   { "name": "Player", "tag": "Player", "layer": "Default", "active": true,
+//     "position": [0, 0, 0], "rotation": [0, 90, 0] (Euler degrees), "scale": [1, 1, 1],
+//     "components": [ { "type": "PlayerController", ...authored fields... } ],
+//     "children": [ ...nodes... ] }
+// or an instance of another template, with the node keys above as overrides:
+//   { "template": "Object/Wall", "name": "LeftWall", "position": [-5, 0, 0] }
+//
+// Errors (malformed JSON, an unknown component or field, a wrong type, a missing template) are
+// ContentErrors naming the file and the place ("Stage/Stage3.json: /object/children/2/components/0:
+// unknown field 'speed' of FollowerController").
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sp {
+
+class Scene;
+class SceneObject;
+class Template;
+
+namespace Content {
+
+// The parsed template at a resource path, cached after the first load.
+const Template& LoadTemplate(std::string_view resourcePath);
+// Builds a template quietly (no callbacks) under `parent` and returns its root; the caller wakes it.
+SceneObject* Build(const Template& t, Scene& scene, SceneObject* parent);
+// Builds the roots of a scene file quietly.
+std::vector<SceneObject*> BuildScene(const Template& t, Scene& scene);
+// Loads every template and scene file under the search path; the first error is raised.
+void ValidateAll();
+// Parses a template from text (tests and fuzzing); `where` names it in errors.
+void ParseText(std::string_view text, std::string_view where);
+// Forgets the cache (tests that rewrite files).
+void ClearCache();
+
+}  // namespace Content
+}  // namespace sp

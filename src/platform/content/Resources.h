@@ -1,0 +1,25 @@
+#pragma once
+// Resource paths ("Stage/Stage3") name files under the asset folders: the folder given with
+// --assets first, then the built-in assets. A path never leaves its folder: "..", absolute
+// paths and backslashes are refused with a ContentError.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sp::Resources {
+
+// The folders searched, in order. The built-in assets folder is always searched last.
+void SetSearchPath(std::vector<std::string> folders);
+const std::vector<std::string>& SearchPath();
+std::string BuiltinFolder();
+
+// Throws ContentError when `path` is not a plain relative resource path.
+void CheckPath(std::string_view path);
+// The file of `path` + `extension` in the first folder that has it; nullopt when none has it.
+std::optional<std::string> Find(std::string_view path, std::string_view extension);
+// The whole file as text; a missing file raises a ContentError naming the resource.
+std::string ReadText(std::string_view path, std::string_view extension);
+
+}  // namespace sp::Resources

@@ -1,0 +1,33 @@
+#pragma once
+// The game clock. Delta time and the game time are scaled by the time scale; unscaled time runs
+// at wall-clock speed (or at the fixed frame time when headless). The frame loop advances it.
+
+#include <cstdint>
+
+namespace sp::Time {
+
+// Scaled seconds of the current frame.
+float DeltaTime();
+// Unscaled seconds of the current frame.
+float UnscaledDeltaTime();
+// Scaled seconds since start, as of the current frame.
+double GetTime();
+float TimeAsFloat();
+double UnscaledTime();
+float TimeScale();
+void SetTimeScale(float scale);
+// Frames begun since start (the first frame is 1).
+uint64_t FrameCount();
+
+// Frame pacing settings: the target frame rate (−1 for none) and the vertical-sync count.
+int TargetFrameRate();
+void SetTargetFrameRate(int fps);
+int VSyncCount();
+void SetVSyncCount(int count);
+
+// Used by the frame loop: begin a frame that lasted `unscaledSeconds`.
+void BeginFrame(float unscaledSeconds);
+// Puts the clock back to its start state (tests, a new engine).
+void Reset();
+
+}  // namespace sp::Time

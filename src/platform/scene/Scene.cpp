@@ -1,0 +1,370 @@
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+
+#include "platform/content/Content.h"
+#include "platform/core/Log.h"
+
+namespace sp {
+
+namespace {
+Scene* gCurrent = nullptr;
+}
+
+Scene::Scene() : previous_(gCurrent) { gCurrent = this; }
+
+Scene::~Scene() {
+  scheduler_.StopEverything();
+  roots_.clear();
+  graveyardObjects_.clear();
+  graveyardComponents_.clear();
+  if (gCurrent == this) gCurrent = previous_;
+}
+
+Scene& Scene::Current() {
+  if (!gCurrent) throw ContentError("no scene is loaded");
+  return *gCurrent;
+}
+bool Scene::HasCurrent() { return gCurrent != nullptr; }
+void Scene::MakeCurrent() { gCurrent = this; }
+
+// ---------------------------------------------------------------------------------------------
+// Creation
+
+SceneObject* Scene::CreateQuiet(std::string name, SceneObject* parent) {
+  auto obj = std::make_unique<SceneObject>(*this, std::move(name));
+  obj->building_ = true;
+  SceneObject* raw = obj.get();
+  raw->parent_ = parent;
+  if (parent)
+    parent->children_.push_back(std::move(obj));
+  else
+    roots_.push_back(std::move(obj));
+  return raw;
+}
+
+void Scene::Wake(SceneObject* root) {
+  auto clear = [](SceneObject& o) { o.building_ = false; };
+  VisitAll(*root, clear);
+  Refresh(*root, root->parent_ ? root->parent_->activeInHierarchy_ : true);
+}
+
+SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
+  SceneObject* o = CreateQuiet(std::move(name), parent);
+  Wake(o);
+  return o;
+}
+
+SceneObject* Scene::Instantiate(std::string_view resourcePath, SceneObject* parent) {
+  const Template& t = Content::LoadTemplate(resourcePath);
+  SceneObject* root = Content::Build(t, *this, parent);
+  Wake(root);
+  return root;
+}
+
+SceneObject* Scene::Instantiate(std::string_view resourcePath, Vector3 position, Quaternion rotation,
+                                SceneObject* parent) {
+  const Template& t = Content::LoadTemplate(resourcePath);
+  SceneObject* root = Content::Build(t, *this, parent);
+  root->transform().SetPosition(position);
+  root->transform().SetRotation(rotation);
+  Wake(root);
+  return root;
+}
+
+void Scene::ComponentAttached(Component& c) {
+  SceneObject& o = *c.owner_;
+  if (o.building_ || !o.activeInHierarchy_) return;
+  c.awoken_ = true;
+  Guard(&c, "Awake", [&] { c.Awake(); });
+  if (c.alive() && c.enabled_) NotifyEnable(c);
+}
+
+void Scene::ComponentEnabledChanged(Component& c) {
+  SceneObject& o = *c.owner_;
+  if (o.building_ || !o.activeInHierarchy_ || o.destroying_) return;
+  if (c.enabled_) {
+    if (!c.awoken_) {
+      c.awoken_ = true;
+      Guard(&c, "Awake", [&] { c.Awake(); });
+    }
+    NotifyEnable(c);
+  } else {
+    NotifyDisable(c);
+  }
+}
+
+void Scene::NotifyEnable(Component& c) {
+  if (c.enableNotified_ || !c.alive()) return;
+  c.enableNotified_ = true;
+  Guard(&c, "OnEnable", [&] { c.OnEnable(); });
+}
+
+void Scene::NotifyDisable(Component& c) {
+  if (!c.enableNotified_) return;
+  c.enableNotified_ = false;
+  Guard(&c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Activation
+
+void Scene::ActivationChanged(SceneObject& o) {
+  if (o.building_ || o.destroying_) return;
+  Refresh(o, o.parent_ ? o.parent_->activeInHierarchy_ : true);
+}
+
+void Scene::Refresh(SceneObject& o, bool parentActive) {
+  bool now = parentActive && o.activeSelf_;
+  if (now != o.activeInHierarchy_) {
+    o.activeInHierarchy_ = now;
+    // Index loops: a callback may add components or children while we walk.
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+      Component& c = *o.components_[i];
+      if (!c.alive()) continue;
+      if (now) {
+        if (!c.awoken_) {
+          c.awoken_ = true;
+          Guard(&c, "Awake", [&] { c.Awake(); });
+        }
+        if (c.alive() && c.enabled_ && o.activeInHierarchy_) NotifyEnable(c);
+      } else {
+        NotifyDisable(c);
+        scheduler_.StopAll(&c);  // deactivation ends the object's routines
+      }
+    }
+    if (o.activeInHierarchy_ != now) return;  // a callback switched it again and handled it
+  }
+  for (size_t i = 0; i < o.children_.size(); ++i) Refresh(*o.children_[i], o.activeInHierarchy_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hierarchy
+
+std::unique_ptr<SceneObject> Scene::Detach(SceneObject* o) {
+  auto& list = o->parent_ ? o->parent_->children_ : roots_;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == o) {
+      auto owned = std::move(list[i]);
+      list.erase(list.begin() + static_cast<long>(i));
+      return owned;
+    }
+  return nullptr;
+}
+
+void Scene::Reparent(SceneObject* o, SceneObject* parent, bool worldPositionStays) {
+  if (o->parent_ == parent) return;
+  for (SceneObject* p = parent; p; p = p->parent_)
+    if (p == o) return;  // cannot move under itself
+  Vector3 pos = o->transform_.position();
+  Quaternion rot = o->transform_.rotation();
+  Vector3 scale = o->transform_.lossyScale();
+  auto owned = Detach(o);
+  if (!owned) return;
+  o->parent_ = parent;
+  if (parent)
+    parent->children_.push_back(std::move(owned));
+  else
+    roots_.push_back(std::move(owned));
+  if (worldPositionStays) {
+    o->transform_.SetPosition(pos);
+    o->transform_.SetRotation(rot);
+    Vector3 ps = parent ? parent->transform_.lossyScale() : Vector3::One();
+    auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+    o->transform_.SetLocalScale({div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)});
+  }
+  if (!o->building_) Refresh(*o, parent ? parent->activeInHierarchy_ : true);
+}
+
+void Scene::DontDestroyOnLoad(SceneObject* object) {
+  if (!object) return;
+  if (object->parent_) Reparent(object, nullptr, true);
+  object->persistent_ = true;
+}
+
+void Scene::LoadScene(std::string_view resourcePath) {
+  const Template& t = Content::LoadTemplate(resourcePath);
+  std::vector<SceneObject*> old;
+  for (auto& r : roots_)
+    if (!r->persistent_) old.push_back(r.get());
+  for (SceneObject* o : old) DestroyImmediate(o);
+  std::vector<SceneObject*> built = Content::BuildScene(t, *this);
+  for (SceneObject* o : built) Wake(o);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Destruction
+
+void Scene::Destroy(Object* object) {
+  if (!object || !object->alive()) return;
+  pendingDestroy_.emplace_back(object);
+  if (auto* o = dynamic_cast<SceneObject*>(object)) o->pendingDestroy_ = true;
+}
+
+void Scene::DestroyImmediate(Object* object) {
+  if (!object || !object->alive()) return;
+  if (auto* o = dynamic_cast<SceneObject*>(object)) {
+    if (o->destroying_) return;
+    DestroyTree(o);
+    if (auto owned = Detach(o)) graveyardObjects_.push_back(std::move(owned));
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    DestroyComponent(c);
+    auto& list = c->owner_->components_;
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i].get() == c) {
+        graveyardComponents_.push_back(std::move(list[i]));
+        list.erase(list.begin() + static_cast<long>(i));
+        break;
+      }
+  }
+}
+
+void Scene::DestroyComponent(Component* c) {
+  if (!c->alive()) return;
+  NotifyDisable(*c);
+  scheduler_.StopAll(c);
+  if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+  if (onComponentDestroyed) onComponentDestroyed(*c);
+  c->Invalidate();
+}
+
+void Scene::DestroyTree(SceneObject* o) {
+  o->destroying_ = true;
+  for (size_t i = 0; i < o->components_.size(); ++i) DestroyComponent(o->components_[i].get());
+  for (size_t i = 0; i < o->children_.size(); ++i) DestroyTree(o->children_[i].get());
+  o->activeInHierarchy_ = false;
+  o->Invalidate();
+}
+
+void Scene::EndFrame() {
+  for (size_t i = 0; i < pendingDestroy_.size(); ++i)
+    if (Object* o = pendingDestroy_[i].get()) DestroyImmediate(o);
+  pendingDestroy_.clear();
+  // Safe point: nothing of the scene is executing now.
+  graveyardComponents_.clear();
+  graveyardObjects_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+void Scene::Visit(const std::function<void(SceneObject&)>& f) const {
+  auto g = [&](SceneObject& o) {
+    if (!o.destroying_) f(o);
+  };
+  for (size_t i = 0; i < roots_.size(); ++i) VisitAll(*roots_[i], g);
+}
+
+SceneObject* Scene::FindWithTag(std::string_view tag) const {
+  SceneObject* found = nullptr;
+  Visit([&](SceneObject& o) {
+    if (!found && o.activeInHierarchy_ && o.tag_ == tag) found = &o;
+  });
+  return found;
+}
+
+std::vector<SceneObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  Visit([&](SceneObject& o) {
+    if (o.activeInHierarchy_ && o.tag_ == tag) out.push_back(&o);
+  });
+  return out;
+}
+
+SceneObject* Scene::FindByName(std::string_view name) const {
+  SceneObject* found = nullptr;
+  Visit([&](SceneObject& o) {
+    if (!found && o.activeInHierarchy_ && o.name_ == name) found = &o;
+  });
+  return found;
+}
+
+std::vector<SceneObject*> Scene::AllObjects() const {
+  std::vector<SceneObject*> out;
+  Visit([&](SceneObject& o) { out.push_back(&o); });
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame
+
+void Scene::Snapshot() {
+  snapshot_.clear();
+  auto take = [this](SceneObject& o) {
+    if (o.destroying_ || o.building_ || !o.activeInHierarchy_) return;
+    for (const auto& c : o.components_)
+      if (c->enabled_ && c->alive()) snapshot_.emplace_back(c.get());
+  };
+  for (size_t i = 0; i < roots_.size(); ++i) VisitAll(*roots_[i], take);
+}
+
+void Scene::RunStarts() {
+  Snapshot();
+  for (size_t i = 0; i < snapshot_.size(); ++i) {
+    Component* c = snapshot_[i].get();
+    if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    Guard(c, "Start", [&] { c->Start(); });
+  }
+}
+
+void Scene::RunUpdates() {
+  Snapshot();
+  for (size_t i = 0; i < snapshot_.size(); ++i) {
+    Component* c = snapshot_[i].get();
+    if (c && c->started_ && c->isActiveAndEnabled()) Guard(c, "Update", [&] { c->Update(); });
+  }
+}
+
+void Scene::RunLateUpdates() {
+  Snapshot();
+  for (size_t i = 0; i < snapshot_.size(); ++i) {
+    Component* c = snapshot_[i].get();
+    if (c && c->started_ && c->isActiveAndEnabled()) Guard(c, "LateUpdate", [&] { c->LateUpdate(); });
+  }
+}
+
+void Scene::RunGUI() {
+  Snapshot();
+  for (size_t i = 0; i < snapshot_.size(); ++i) {
+    Component* c = snapshot_[i].get();
+    if (c && c->started_ && c->isActiveAndEnabled()) Guard(c, "OnGUI", [&] { c->OnGUI(); });
+  }
+}
+
+void Scene::Tick() {
+  RunStarts();
+  RunUpdates();
+  RunRoutines();
+  RunLateUpdates();
+  EndFrame();
+}
+
+void Scene::ReportError(const Component* c, const char* callback, const std::exception& e) {
+  std::string where = c ? std::string(c->TypeName()) + "." + callback + " on '" + c->ToString() + "'"
+                        : std::string(callback);
+  if (dynamic_cast<const ContentError*>(&e))
+    Log::Error("content error in " + where + ": " + e.what());
+  else
+    Log::Error("error in " + where + ": " + e.what());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Free functions on the current scene
+
+SceneObject* Instantiate(std::string_view p, SceneObject* parent) { return Scene::Current().Instantiate(p, parent); }
+SceneObject* Instantiate(std::string_view p, Vector3 pos, Quaternion rot, SceneObject* parent) {
+  return Scene::Current().Instantiate(p, pos, rot, parent);
+}
+SceneObject* CreateObject(std::string name, SceneObject* parent) {
+  return Scene::Current().CreateObject(std::move(name), parent);
+}
+void Destroy(Object* object) { Scene::Current().Destroy(object); }
+void DestroyImmediate(Object* object) { Scene::Current().DestroyImmediate(object); }
+void DontDestroyOnLoad(SceneObject* object) { Scene::Current().DontDestroyOnLoad(object); }
+SceneObject* FindWithTag(std::string_view tag) { return Scene::Current().FindWithTag(tag); }
+std::vector<SceneObject*> FindGameObjectsWithTag(std::string_view tag) {
+  return Scene::Current().FindGameObjectsWithTag(tag);
+}
+
+}  // namespace sp

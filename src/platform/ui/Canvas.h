@@ -1,0 +1,33 @@
+#pragma once
+// The root of a screen-space UI, and the scaler that fits the authored reference resolution
+// to the screen: scale = 2^lerp(log2(w / refW), log2(h / refH), match), so match 0 fits the
+// width and match 1 the height.
+
+#include "platform/core/Vector.h"
+#include "platform/scene/Component.h"
+
+namespace sp {
+
+class CanvasScaler : public Component {
+  SP_COMPONENT(CanvasScaler)
+ public:
+  Vector2 referenceResolution{1080, 1920};
+  float matchWidthOrHeight = 0;
+  float scaleFactor() const;
+  void AuthoredFields(Fields& f) override;
+};
+
+class Canvas : public Component {
+  SP_COMPONENT(Canvas)
+ public:
+  int sortingOrder = 0;
+  // Places the root at the screen centre with the scaler's scale, so that world positions under
+  // it are screen pixels. The UI layout runs it every frame; it is cheap.
+  void Layout();
+  float scaleFactor() const;
+  void Awake() override { Layout(); }
+  void LateUpdate() override { Layout(); }
+  void AuthoredFields(Fields& f) override;
+};
+
+}  // namespace sp

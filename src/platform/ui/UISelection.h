@@ -1,0 +1,24 @@
+#pragma once
+// The UI layer's one selected element. A press on a raycast-target graphic selects its nearest
+// selectable ancestor (the top-most graphic under the press is taken first); a press anywhere
+// else clears the selection. The frame loop runs Press at the moment the pointer goes down,
+// before the frame's callbacks, so that they all see this frame's selection.
+
+#include "platform/core/Vector.h"
+#include "platform/scene/Object.h"
+
+namespace sp {
+
+class SceneObject;
+
+namespace UISelection {
+
+SceneObject* current();
+void Set(SceneObject* selected);
+void Clear();
+// Hit-tests the active canvases at a screen point (pixels from the bottom-left) and updates
+// the selection. Returns the new selection (null when the press landed on no selectable).
+SceneObject* Press(Vector2 screenPoint);
+
+}  // namespace UISelection
+}  // namespace sp

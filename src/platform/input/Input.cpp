@@ -1,6 +1,9 @@
+// This frame's input as the snapshot (or a test) set it; see InputFeed.h.
 #include "platform/input/Input.h"
 
 #include <algorithm>
+
+#include "platform/input/InputFeed.h"
 
 namespace sp::Input {
 
@@ -18,18 +21,18 @@ State& S() {
 bool GetPointerDown() { return !S().captured && S().frame.pointerDown; }
 bool GetPointer() { return !S().captured && S().frame.pointerHeld; }
 bool GetPointerUp() { return !S().captured && S().frame.pointerUp; }
-Vector2 PointerPosition() { return S().frame.position; }
+Vector3 pointerPosition() { return S().frame.position; }
 
-bool GetKeyDown(std::string_view name) {
+bool GetKeyDown(std::string_view key) {
   if (S().captured) return false;
   const auto& keys = S().frame.keysDown;
-  return std::find(keys.begin(), keys.end(), name) != keys.end();
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
-
-void SetCaptured(bool captured) { S().captured = captured; }
-bool Captured() { return S().captured; }
 
 void SetFrame(const FrameState& state) { S().frame = state; }
 const FrameState& Frame() { return S().frame; }
+
+void SetCaptured(bool captured) { S().captured = captured; }
+bool Captured() { return S().captured; }
 
 }  // namespace sp::Input

@@ -5,7 +5,7 @@
 
 #include "platform/app/Screen.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
+#include "platform/input/InputFeed.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/HouseAdOverlay.h"
 #include "platform/ui/Canvas.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The analytics service of this build: every event is appended to `<data dir>/analytics.jsonl`
-// as one JSON object a line,
-//   {"time":"2024-05-01T12:00:00Z","event":"clear","parameters":{"level":"3","play_time":"12.5","score":"40"}}
+// as one JSON object a line, its keys in alphabetical order,
+//   {"event":"clear","parameters":{"level":"3","play_time":"12.5","score":"40"},"time":"2024-05-01T12:00:00Z"}
 // ("time" in UTC, to the second). The file is created readable and writable by its owner only
 // (0600). The key and the app identifier are kept in memory only and never written. A file that
 // cannot be opened or written is reported once on the error log; the game goes on.

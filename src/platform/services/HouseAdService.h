@@ -21,13 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Object.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Text.h"
 #include "platform/services/AdService.h"
 
 namespace sp {
 
-class SceneObject;
-class Text;
 
 class HouseAdService final : public AdService {
  public:

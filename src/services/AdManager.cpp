@@ -38,9 +38,12 @@ bool AdManager::MobilePlatform() {
 
 const AdManager::IdClass* AdManager::CurrentRecord() const {
   switch (App::Platform()) {
-    case RuntimePlatform::Android: return &AndroidId;
-    case RuntimePlatform::IPhone: return &IphoneId;
-    case RuntimePlatform::Desktop: break;
+    case RuntimePlatform::Android:
+      return &AndroidId;
+    case RuntimePlatform::IPhone:
+      return &IphoneId;
+    case RuntimePlatform::Desktop:
+      break;
   }
   return nullptr;
 }
@@ -81,12 +84,14 @@ void AdManager::InitializeInterstitialAds() {
   Log::Write("InitializeInterstitialAds");
   if (MobilePlatform() && CurrentRecord()->interstitialAd.empty()) return;
   AdService::FullScreenEvents& events = AdService::Current().interstitial;
-  subscriptions_.push_back(events.loaded.Subscribe([this](const std::string& id) { OnInterstitialLoadedEvent(id); }));
   subscriptions_.push_back(
-      events.loadFailed.Subscribe([this](const std::string& id, int code) { OnInterstitialFailedEvent(id, code); }));
+      events.loaded.Subscribe([this](const std::string& id) { OnInterstitialLoadedEvent(id); }));
+  subscriptions_.push_back(events.loadFailed.Subscribe(
+      [this](const std::string& id, int code) { OnInterstitialFailedEvent(id, code); }));
   subscriptions_.push_back(events.displayFailed.Subscribe(
       [this](const std::string& id, int code) { InterstitialFailedToDisplayEvent(id, code); }));
-  subscriptions_.push_back(events.hidden.Subscribe([this](const std::string& id) { OnInterstitialDismissedEvent(id); }));
+  subscriptions_.push_back(
+      events.hidden.Subscribe([this](const std::string& id) { OnInterstitialDismissedEvent(id); }));
   LoadInterstitial();
 }
 
@@ -95,16 +100,22 @@ void AdManager::InitializeRewardedAds() {
   if (MobilePlatform() && CurrentRecord()->rewardedAd.empty()) return;
   AdService& service = AdService::Current();
   AdService::FullScreenEvents& events = service.rewarded;
-  subscriptions_.push_back(events.loaded.Subscribe([this](const std::string& id) { OnRewardedAdLoadedEvent(id); }));
   subscriptions_.push_back(
-      events.loadFailed.Subscribe([this](const std::string& id, int code) { OnRewardedAdFailedEvent(id, code); }));
+      events.loaded.Subscribe([this](const std::string& id) { OnRewardedAdLoadedEvent(id); }));
+  subscriptions_.push_back(events.loadFailed.Subscribe(
+      [this](const std::string& id, int code) { OnRewardedAdFailedEvent(id, code); }));
   subscriptions_.push_back(events.displayFailed.Subscribe(
       [this](const std::string& id, int code) { OnRewardedAdFailedToDisplayEvent(id, code); }));
-  subscriptions_.push_back(events.displayed.Subscribe([this](const std::string& id) { OnRewardedAdDisplayedEvent(id); }));
-  subscriptions_.push_back(events.clicked.Subscribe([this](const std::string& id) { OnRewardedAdClickedEvent(id); }));
-  subscriptions_.push_back(events.hidden.Subscribe([this](const std::string& id) { OnRewardedAdDismissedEvent(id); }));
-  subscriptions_.push_back(service.rewardReceived.Subscribe(
-      [this](const std::string& id, const AdReward& reward) { OnRewardedAdReceivedRewardEvent(id, reward); }));
+  subscriptions_.push_back(
+      events.displayed.Subscribe([this](const std::string& id) { OnRewardedAdDisplayedEvent(id); }));
+  subscriptions_.push_back(
+      events.clicked.Subscribe([this](const std::string& id) { OnRewardedAdClickedEvent(id); }));
+  subscriptions_.push_back(
+      events.hidden.Subscribe([this](const std::string& id) { OnRewardedAdDismissedEvent(id); }));
+  subscriptions_.push_back(
+      service.rewardReceived.Subscribe([this](const std::string& id, const AdReward& reward) {
+        OnRewardedAdReceivedRewardEvent(id, reward);
+      }));
   LoadRewardedAd();
 }
 
@@ -194,7 +205,9 @@ void AdManager::OnInterstitialDismissedEvent(const std::string& adUnitId) {
   LoadInterstitial();
 }
 
-void AdManager::OnRewardedAdLoadedEvent(const std::string& adUnitId) { Log::Call("OnRewardedAdLoadedEvent", adUnitId); }
+void AdManager::OnRewardedAdLoadedEvent(const std::string& adUnitId) {
+  Log::Call("OnRewardedAdLoadedEvent", adUnitId);
+}
 
 void AdManager::OnRewardedAdFailedEvent(const std::string& adUnitId, int errorCode) {
   Log::Call("OnRewardedAdFailedEvent", adUnitId, errorCode);
@@ -210,7 +223,9 @@ void AdManager::OnRewardedAdDisplayedEvent(const std::string& adUnitId) {
   Log::Call("OnRewardedAdDisplayedEvent", adUnitId);
 }
 
-void AdManager::OnRewardedAdClickedEvent(const std::string& adUnitId) { Log::Call("OnRewardedAdClickedEvent", adUnitId); }
+void AdManager::OnRewardedAdClickedEvent(const std::string& adUnitId) {
+  Log::Call("OnRewardedAdClickedEvent", adUnitId);
+}
 
 void AdManager::OnRewardedAdDismissedEvent(const std::string& adUnitId) {
   Log::Call("OnRewardedAdDismissedEvent", adUnitId);

@@ -74,8 +74,8 @@ void AnalyticsManager::SendClearEvent(int level, int score, float playTime) {
   const std::string scoreText = Culture::FormatInteger(score);
   const std::string playTimeText = Culture::FormatGeneral(playTime);
   Log::Call("SendClearEvent", levelText, scoreText, playTimeText);
-  AnalyticsService::Current().SendEvent("clear",
-                                        {{"level", levelText}, {"score", scoreText}, {"play_time", playTimeText}});
+  AnalyticsService::Current().SendEvent(
+      "clear", {{"level", levelText}, {"score", scoreText}, {"play_time", playTimeText}});
 }
 
 }  // namespace sp

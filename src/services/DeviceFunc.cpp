@@ -13,9 +13,14 @@ void DeviceFunc::Vibrate(VibrateType vibrateType) {
   if (!App::SupportsVibration()) return;
   int milliseconds = 0;
   switch (vibrateType) {
-    case VibrateType::Long: milliseconds = kLongMilliseconds; break;
-    case VibrateType::Short: milliseconds = kShortMilliseconds; break;
-    default: return;
+    case VibrateType::Long:
+      milliseconds = kLongMilliseconds;
+      break;
+    case VibrateType::Short:
+      milliseconds = kShortMilliseconds;
+      break;
+    default:
+      return;
   }
   App::Vibrate(milliseconds);
 }

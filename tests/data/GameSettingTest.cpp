@@ -192,10 +192,13 @@ TEST_F(GameSettingTest, TheOverlayShowsSixLinesInABox216PixelsHigh) {
   Frame();
 
   const GuiRect box{32, 32, 540, 216};
-  const std::vector<std::string> labels{" Vibration:True", " AdHide:False",  " Level:3",
-                                        " Money:1200",     " PlayNum:7",
-                                        " StartDateTime:" + Culture::FormatGeneralDateTime(
-                                                                MasterData::PlayerClass::startDateTime)};
+  const std::vector<std::string> labels{
+      " Vibration:True",
+      " AdHide:False",
+      " Level:3",
+      " Money:1200",
+      " PlayNum:7",
+      " StartDateTime:" + Culture::FormatGeneralDateTime(MasterData::PlayerClass::startDateTime)};
   const auto& drawn = Gui::Recorded();
   ASSERT_EQ(drawn.size(), 9u);
   EXPECT_EQ(drawn[0].kind, Gui::Command::Kind::Box);

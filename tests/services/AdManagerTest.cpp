@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/HouseAdService.h"
 #include "platform/services/ScriptedAdService.h"
 #include "platform/services/ServiceSettings.h"
 #include "services/AdManager.h"
@@ -67,9 +69,9 @@ TEST_F(AdManagerTest, CreationConfiguresTheServiceLoadsBothKindsAndCreatesABlack
     log.Clear();
     AdManager* m = Create();
 
-    EXPECT_EQ(ads->Calls(), (std::vector<AdCall>{AdCall::SetSdkKey, AdCall::Initialize, AdCall::LoadInterstitial,
-                                                 AdCall::LoadRewarded, AdCall::CreateBanner,
-                                                 AdCall::SetBannerBackgroundColor}));
+    EXPECT_EQ(ads->Calls(), (std::vector<AdCall>{AdCall::SetSdkKey, AdCall::Initialize,
+                                                 AdCall::LoadInterstitial, AdCall::LoadRewarded,
+                                                 AdCall::CreateBanner, AdCall::SetBannerBackgroundColor}));
     EXPECT_EQ(ads->sdkKey(), kSdkKey);
     const auto& r = ads->requests();
     EXPECT_EQ(r[2].unitId, c.interstitial);
@@ -78,9 +80,9 @@ TEST_F(AdManagerTest, CreationConfiguresTheServiceLoadsBothKindsAndCreatesABlack
     EXPECT_EQ(r[4].position, BannerPosition::BottomCenter);
     EXPECT_EQ(r[5].unitId, c.banner);
     EXPECT_EQ(r[5].color, Color(0, 0, 0, 1));
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"InitializeInterstitialAds", "LoadInterstitial",
-                                                     "InitializeRewardedAds", "LoadRewardedAd",
-                                                     "InitializeBannerAds"}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{"InitializeInterstitialAds", "LoadInterstitial",
+                                        "InitializeRewardedAds", "LoadRewardedAd", "InitializeBannerAds"}));
     EXPECT_EQ(AdManager::Instance(), m);
     scene.DestroyImmediate(&m->gameObject());
   }
@@ -142,9 +144,11 @@ TEST_F(AdManagerTest, EveryHandlerLogsItsLineAndReloadsOnlyAfterACloseOrADisplay
     int immediateLoads;
   };
   const Case cases[] = {
-      {"interstitial loaded", [](ScriptedAdService& s) { s.CompleteLoad(AdFormat::Interstitial, "and-inter"); },
+      {"interstitial loaded",
+       [](ScriptedAdService& s) { s.CompleteLoad(AdFormat::Interstitial, "and-inter"); },
        "OnInterstitialLoadedEvent(and-inter)", AdCall::LoadInterstitial, 0},
-      {"interstitial load failed", [](ScriptedAdService& s) { s.FailLoad(AdFormat::Interstitial, "and-inter", 204); },
+      {"interstitial load failed",
+       [](ScriptedAdService& s) { s.FailLoad(AdFormat::Interstitial, "and-inter", 204); },
        "OnInterstitialFailedEvent(and-inter, 204)", AdCall::LoadInterstitial, 0},
       {"interstitial display failed",
        [](ScriptedAdService& s) { s.FailDisplay(AdFormat::Interstitial, "and-inter", -23); },
@@ -155,7 +159,8 @@ TEST_F(AdManagerTest, EveryHandlerLogsItsLineAndReloadsOnlyAfterACloseOrADisplay
        "OnRewardedAdLoadedEvent(and-reward)", AdCall::LoadRewarded, 0},
       {"rewarded load failed", [](ScriptedAdService& s) { s.FailLoad(AdFormat::Rewarded, "and-reward", 3); },
        "OnRewardedAdFailedEvent(and-reward, 3)", AdCall::LoadRewarded, 0},
-      {"rewarded display failed", [](ScriptedAdService& s) { s.FailDisplay(AdFormat::Rewarded, "and-reward", 5); },
+      {"rewarded display failed",
+       [](ScriptedAdService& s) { s.FailDisplay(AdFormat::Rewarded, "and-reward", 5); },
        "OnRewardedAdFailedToDisplayEvent(and-reward, 5)", AdCall::LoadRewarded, 1},
       {"rewarded displayed", [](ScriptedAdService& s) { s.Display(AdFormat::Rewarded, "and-reward"); },
        "OnRewardedAdDisplayedEvent(and-reward)", AdCall::LoadRewarded, 0},
@@ -163,7 +168,10 @@ TEST_F(AdManagerTest, EveryHandlerLogsItsLineAndReloadsOnlyAfterACloseOrADisplay
        "OnRewardedAdClickedEvent(and-reward)", AdCall::LoadRewarded, 0},
       {"rewarded closed", [](ScriptedAdService& s) { s.Close(AdFormat::Rewarded, "and-reward"); },
        "OnRewardedAdDismissedEvent(and-reward)", AdCall::LoadRewarded, 1},
-      {"reward received", [](ScriptedAdService& s) { s.GrantReward("and-reward", {"Coins", 10}); },
+      {"reward received",
+       [](ScriptedAdService& s) {
+         s.GrantReward("and-reward", {"Coins", 10});
+       },
        "OnRewardedAdReceivedRewardEvent(and-reward, Reward(Coins, 10))", AdCall::LoadRewarded, 0},
   };
   Create();
@@ -173,10 +181,12 @@ TEST_F(AdManagerTest, EveryHandlerLogsItsLineAndReloadsOnlyAfterACloseOrADisplay
     log.Clear();
     c.raise(*ads);
     std::vector<std::string> expected{c.line};
-    if (c.immediateLoads) expected.push_back(c.load == AdCall::LoadInterstitial ? "LoadInterstitial" : "LoadRewardedAd");
+    if (c.immediateLoads)
+      expected.push_back(c.load == AdCall::LoadInterstitial ? "LoadInterstitial" : "LoadRewardedAd");
     EXPECT_EQ(log.Lines(), expected);
     EXPECT_EQ(ads->Count(c.load), c.immediateLoads);
-    EXPECT_EQ(ads->requests().size(), static_cast<size_t>(c.immediateLoads)) << "nothing else is asked of the service";
+    EXPECT_EQ(ads->requests().size(), static_cast<size_t>(c.immediateLoads))
+        << "nothing else is asked of the service";
   }
 }
 
@@ -195,8 +205,8 @@ TEST_F(AdManagerTest, ShowRequestsShowOnlyAReadyAdAndNeverLoad) {
   m->ShowRewarded();
   m->ShowBanner();
   m->HideBanner();
-  EXPECT_EQ(ads->Calls(), (std::vector<AdCall>{AdCall::ShowInterstitial, AdCall::ShowRewarded, AdCall::ShowBanner,
-                                               AdCall::HideBanner}));
+  EXPECT_EQ(ads->Calls(), (std::vector<AdCall>{AdCall::ShowInterstitial, AdCall::ShowRewarded,
+                                               AdCall::ShowBanner, AdCall::HideBanner}));
   EXPECT_EQ(ads->Count(AdCall::ShowInterstitial, "and-inter"), 1);
   EXPECT_EQ(ads->Count(AdCall::ShowRewarded, "and-reward"), 1);
   EXPECT_EQ(ads->Count(AdCall::ShowBanner, "and-banner"), 1);
@@ -218,9 +228,9 @@ TEST_F(AdManagerTest, AnEmptyBannerIdCreatesNoBannerAndItsRequestsOnlyLog) {
 TEST_F(AdManagerTest, AnEmptyRewardedIdLeavesTheRewardedHandlersUnsubscribed) {
   settings.android.rewardedAd = "";
   AdManager* m = Create();
-  EXPECT_EQ(ads->rewarded.loaded.Count() + ads->rewarded.loadFailed.Count() + ads->rewarded.displayFailed.Count() +
-                ads->rewarded.displayed.Count() + ads->rewarded.clicked.Count() + ads->rewarded.hidden.Count() +
-                ads->rewardReceived.Count(),
+  EXPECT_EQ(ads->rewarded.loaded.Count() + ads->rewarded.loadFailed.Count() +
+                ads->rewarded.displayFailed.Count() + ads->rewarded.displayed.Count() +
+                ads->rewarded.clicked.Count() + ads->rewarded.hidden.Count() + ads->rewardReceived.Count(),
             0u);
   EXPECT_EQ(ads->Count(AdCall::LoadRewarded), 0);
   EXPECT_FALSE(log.Contains("LoadRewardedAd"));
@@ -236,7 +246,8 @@ TEST_F(AdManagerTest, AnEmptyRewardedIdLeavesTheRewardedHandlersUnsubscribed) {
 TEST_F(AdManagerTest, OnTheDesktopEveryRequestOnlyLogsButTheHandlersAreSubscribed) {
   App::SetPlatform(RuntimePlatform::Desktop);
   AdManager* m = Create();
-  EXPECT_EQ(ads->Calls(), (std::vector<AdCall>{AdCall::SetSdkKey, AdCall::Initialize})) << "no load and no banner";
+  EXPECT_EQ(ads->Calls(), (std::vector<AdCall>{AdCall::SetSdkKey, AdCall::Initialize}))
+      << "no load and no banner";
   EXPECT_EQ(ads->interstitial.loaded.Count(), 1u);
   EXPECT_EQ(ads->interstitial.hidden.Count(), 1u);
   EXPECT_EQ(ads->rewarded.loaded.Count(), 1u);
@@ -252,8 +263,9 @@ TEST_F(AdManagerTest, OnTheDesktopEveryRequestOnlyLogsButTheHandlersAreSubscribe
   m->HideBanner();
   ads->Close(AdFormat::Interstitial, "and-inter");  // its reload only logs too
   EXPECT_TRUE(ads->requests().empty());
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"ShowInterstitial", "ShowRewarded", "ShowBanner", "HideBanner",
-                                                   "OnInterstitialDismissedEvent(and-inter)", "LoadInterstitial"}));
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{"ShowInterstitial", "ShowRewarded", "ShowBanner", "HideBanner",
+                                      "OnInterstitialDismissedEvent(and-inter)", "LoadInterstitial"}));
 }
 
 TEST_F(AdManagerTest, ASecondAdManagerLeavesTheFirstRegisteredAndGoesAtTheEndOfTheFrame) {
@@ -283,6 +295,36 @@ TEST_F(AdManagerTest, TheKeyNeverReachesTheLog) {
   Frames(40);
   ASSERT_FALSE(log.Lines().empty());
   for (const std::string& line : log.Lines()) EXPECT_EQ(line.find(kSdkKey), std::string::npos) << line;
+}
+
+TEST_F(AdManagerTest, OnAndroidTheHouseAdsRunTheWholeRewardedCycle) {
+  auto house = std::make_unique<HouseAdService>();
+  HouseAdService* h = house.get();
+  AdService::Install(std::move(house));
+  ads = nullptr;
+  AdManager* m = Create();
+  auto count = [&](const std::string& line) {
+    return std::count(log.Lines().begin(), log.Lines().end(), line);
+  };
+
+  Frames(6);  // the loads' latency
+  EXPECT_EQ(count("OnInterstitialLoadedEvent(and-inter)"), 1);
+  EXPECT_EQ(count("OnRewardedAdLoadedEvent(and-reward)"), 1);
+  m->ShowBanner();
+  EXPECT_TRUE(h->BannerVisible());
+
+  m->ShowRewarded();
+  ASSERT_TRUE(h->FullScreenUp());
+  EXPECT_EQ(count("OnRewardedAdDisplayedEvent(and-reward)"), 1);
+  Frames(51);  // the countdown
+  EXPECT_EQ(count("OnRewardedAdReceivedRewardEvent(and-reward, Reward(Reward, 1))"), 1);
+  log.Clear();
+  h->PressClose();
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{"OnRewardedAdDismissedEvent(and-reward)", "LoadRewardedAd"}));
+  Frames(6);
+  EXPECT_EQ(count("OnRewardedAdLoadedEvent(and-reward)"), 1) << "the next one is ready";
+  AdService::Install(nullptr);  // while the scene still holds the house objects
 }
 
 }  // namespace

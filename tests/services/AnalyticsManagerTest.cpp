@@ -68,8 +68,9 @@ TEST_F(AnalyticsManagerTest, TheTrackerStartsBeforeTheFirstFrameWithThePlatforms
     RuntimePlatform platform;
     const char* appId;
   };
-  for (const Case& c : {Case{RuntimePlatform::Android, "android-app-77"}, Case{RuntimePlatform::IPhone, "ios-app-88"},
-                        Case{RuntimePlatform::Desktop, "android-app-77"}}) {
+  for (const Case& c :
+       {Case{RuntimePlatform::Android, "android-app-77"}, Case{RuntimePlatform::IPhone, "ios-app-88"},
+        Case{RuntimePlatform::Desktop, "android-app-77"}}) {
     SCOPED_TRACE(ToText(c.platform));
     App::SetPlatform(c.platform);
     *tracker = RecordingAnalyticsService{};
@@ -148,12 +149,15 @@ TEST_F(AnalyticsManagerTest, EachEventIsOneLineOfAnalyticsJsonlAndNoSecretIsWrit
   ASSERT_EQ(lines.size(), 2u);
   const std::string time = R"("time":"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ")";
   EXPECT_TRUE(std::regex_match(
-      lines[0], std::regex(R"(\{"event":"purchase","parameters":\{"currency":"JPY","id":"gem_pack","quantity":"1",)"
-                           R"("revenue":"0.99"\},)" + time + R"(\})")))
+      lines[0],
+      std::regex(R"(\{"event":"purchase","parameters":\{"currency":"JPY","id":"gem_pack","quantity":"1",)"
+                 R"("revenue":"0.99"\},)" +
+                 time + R"(\})")))
       << lines[0];
   EXPECT_TRUE(std::regex_match(
-      lines[1], std::regex(R"(\{"event":"clear","parameters":\{"level":"2","play_time":"12.5","score":"15"\},)" + time +
-                           R"(\})")))
+      lines[1],
+      std::regex(R"(\{"event":"clear","parameters":\{"level":"2","play_time":"12.5","score":"15"\},)" + time +
+                 R"(\})")))
       << lines[1];
   for (const std::string& line : lines)
     for (const char* secret : {"tracker-key-51c2", "android-app-77", "ios-app-88"})

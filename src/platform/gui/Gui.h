@@ -46,9 +46,9 @@ float LineHeight(int fontSize);
 struct Command {
   enum class Kind { Box, BeginArea, EndArea, Label };
   Kind kind = Kind::Box;
-  GuiRect rect;       // for a label, the rectangle the layout gave it
+  GuiRect rect;  // for a label, the rectangle the layout gave it
   std::string text;
-  int fontSize = 0;   // labels: the size used (the default when the style said 0)
+  int fontSize = 0;  // labels: the size used (the default when the style said 0)
   Color color = Color::White();
 };
 

@@ -13,10 +13,10 @@
 namespace sp::Input {
 
 struct FrameState {
-  bool pointerDown = false;  // went down in this frame
-  bool pointerHeld = false;  // down during this frame (the frame of the press included)
-  bool pointerUp = false;    // went up in this frame
-  Vector3 position;          // pixels from the bottom-left; where the pointer is, or was last
+  bool pointerDown = false;           // went down in this frame
+  bool pointerHeld = false;           // down during this frame (the frame of the press included)
+  bool pointerUp = false;             // went up in this frame
+  Vector3 position;                   // pixels from the bottom-left; where the pointer is, or was last
   std::vector<std::string> keysDown;  // keys that went down in this frame ("escape")
 };
 

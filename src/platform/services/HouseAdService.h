@@ -22,11 +22,10 @@
 #include <vector>
 
 #include "platform/scene/SceneObject.h"
-#include "platform/ui/Text.h"
 #include "platform/services/AdService.h"
+#include "platform/ui/Text.h"
 
 namespace sp {
-
 
 class HouseAdService final : public AdService {
  public:

@@ -70,9 +70,7 @@ HouseAdService::HouseAdService(Options options) : options_(std::move(options)), 
 }
 
 HouseAdService::~HouseAdService() {
-  if (FullScreenUp()) {
-    if (hooks_.resume) hooks_.resume();
-  }
+  if (shown_.open && hooks_.resume) hooks_.resume();
   // Our objects must not outlive the hooks that point back here.
   if (Scene::HasCurrent()) {
     if (SceneObject* o = shown_.root.get()) Scene::Current().DestroyImmediate(o);
@@ -158,6 +156,7 @@ void HouseAdService::Show(AdFormat format, const std::string& unitId) {
   shown_.unitId = unitId;
   shown_.left = format == AdFormat::Rewarded ? options_.rewardedSeconds : options_.interstitialSeconds;
   BuildOverlay();
+  shown_.open = true;
   scaleBefore_ = Time::TimeScale();
   HoldPlay();
   events.displayed.Invoke(unitId);
@@ -332,7 +331,10 @@ void HouseAdService::Pump(float unscaledSeconds) {
     }
   }
 
-  if (FullScreenUp()) TickOverlay(unscaledSeconds);
+  if (FullScreenUp())
+    TickOverlay(unscaledSeconds);
+  else if (shown_.open)
+    CloseOverlay();  // its scene went away under it: play must not stay paused
 }
 
 }  // namespace sp

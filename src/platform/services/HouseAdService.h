@@ -96,6 +96,7 @@ class HouseAdService final : public AdService {
     std::string unitId;
     float left = 0;
     bool rewarded = false;  // the reward has been granted
+    bool open = false;      // play is paused for it (its objects may have gone with their scene)
     Ref<SceneObject> root, close;
     Ref<Text> countdown;
   };

@@ -214,6 +214,20 @@ TEST_F(HouseAdServiceTest, WhileTheAdIsUpPlayIsPausedAndTheGameGetsNoInput) {
   EXPECT_TRUE(Input::GetPointerDown());
 }
 
+TEST_F(HouseAdServiceTest, AnAdWhoseSceneGoesAwayDoesNotLeavePlayPaused) {
+  LoadReady(AdFormat::Interstitial, "u");
+  {
+    Scene other;
+    ads->ShowInterstitial("u");
+    ASSERT_TRUE(ads->FullScreenUp());
+    EXPECT_TRUE(Input::Captured());
+  }
+  ads->Pump(0.1f);
+  EXPECT_FALSE(Input::Captured());
+  EXPECT_EQ(Time::TimeScale(), 1);
+  EXPECT_EQ(events.back(), "interstitial.hidden(u)");
+}
+
 TEST_F(HouseAdServiceTest, TheBannerIsAStripAcrossTheBottomShownAndHiddenOnRequest) {
   ads->CreateBanner("b", BannerPosition::BottomCenter);
   ads->SetBannerBackgroundColor("b", Color(0, 0, 0, 1));

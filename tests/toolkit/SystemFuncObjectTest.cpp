@@ -99,7 +99,8 @@ TEST_F(ToolkitTest, DriftingIdlesStayWithinTheirAmplitudesAndPutTheObjectBack) {
         EXPECT_TRUE(Same(o->transform().localScale(), k0)) << label;
       }
     }
-    for (int axis = 0; axis < 3; ++axis) EXPECT_GT(largest[axis], c.bound[axis] * 0.2f) << label << " axis " << axis;
+    for (int axis = 0; axis < 3; ++axis)
+      EXPECT_GT(largest[axis], c.bound[axis] * 0.2f) << label << " axis " << axis;
     o->SetActive(false);
     Frame(c.dt);
     EXPECT_TRUE(Same(o->transform().position(), p0)) << label;

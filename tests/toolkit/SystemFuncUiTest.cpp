@@ -257,11 +257,13 @@ TEST_F(UiTest, ScrollRevealsOneCodeUnitEveryTwentiethOfASecondOverAndOver) {
   text->SetText("abcd");
   text->SetSupportRichText(false);
   const std::string dark = "<color=#323232>", clear = "<color=#00000000>";
-  auto shown = [&](const std::string& a, const std::string& b) { return dark + a + "</color>" + clear + b + "</color>"; };
+  auto shown = [&](const std::string& a, const std::string& b) {
+    return dark + a + "</color>" + clear + b + "</color>";
+  };
   // Steps of 0.035 s: u = 0, 0.035, 0.07, … shows ⌊u / 0.05⌋ mod 5 characters.
   const std::vector<std::string> expected = {
-      shown("", "abcd"), shown("", "abcd"), shown("a", "bcd"),   shown("ab", "cd"),  shown("ab", "cd"),
-      shown("abc", "d"), shown("abcd", ""), shown("abcd", ""),   shown("", "abcd"),  shown("a", "bcd"),
+      shown("", "abcd"), shown("", "abcd"), shown("a", "bcd"), shown("ab", "cd"), shown("ab", "cd"),
+      shown("abc", "d"), shown("abcd", ""), shown("abcd", ""), shown("", "abcd"), shown("a", "bcd"),
   };
   StartInFrame(SystemFunc::UiStandby(e, Idle::Scroll), 0.035f);
   EXPECT_TRUE(text->supportRichText());
@@ -284,7 +286,12 @@ TEST_F(UiTest, ScrollCountsSixteenBitUnitsAndNeverSplitsACharacter) {
       {"empty", "", {""}},
       {"two-byte and three-byte characters are one unit each", "é日", {"", "é", "é日"}},
       // An emoji is two units: halfway through it nothing more shows.
-      {"a character beyond 16 bits", "a\xF0\x9F\x98\x80" "b", {"", "a", "a", "a\xF0\x9F\x98\x80", "a\xF0\x9F\x98\x80" "b"}},
+      {"a character beyond 16 bits",
+       "a\xF0\x9F\x98\x80"
+       "b",
+       {"", "a", "a", "a\xF0\x9F\x98\x80",
+        "a\xF0\x9F\x98\x80"
+        "b"}},
   };
   for (const Case& c : cases) {
     SceneObject* e = Make("Ticker");
@@ -295,8 +302,8 @@ TEST_F(UiTest, ScrollCountsSixteenBitUnitsAndNeverSplitsACharacter) {
     StartInFrame(SystemFunc::UiStandby(e, Idle::Scroll), 0.075f);
     for (size_t units = 0; units <= c.parts.size(); ++units) {
       const std::string& part = c.parts[units % c.parts.size()];
-      EXPECT_EQ(text->text(), "<color=#323232>" + part + "</color><color=#00000000>" + c.content.substr(part.size()) +
-                                  "</color>")
+      EXPECT_EQ(text->text(), "<color=#323232>" + part + "</color><color=#00000000>" +
+                                  c.content.substr(part.size()) + "</color>")
           << c.label << ", " << units << " units";
       Frame(0.05f);
     }

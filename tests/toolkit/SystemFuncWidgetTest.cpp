@@ -59,7 +59,9 @@ TEST_F(ToolkitTest, TransitionsWithQuarterSecondFramesTakeFourSteps) {
        },
        [](SceneObject* o) { return o->GetComponent<Image>()->color().r; }, 0.2f, 0.6f},
       {"TextColoring (alpha)",
-       [](SceneObject* o) { return SystemFunc::TextColoring(o->AddComponent<Text>(), Color(1, 1, 1, 0), 0.5f); },
+       [](SceneObject* o) {
+         return SystemFunc::TextColoring(o->AddComponent<Text>(), Color(1, 1, 1, 0), 0.5f);
+       },
        [](SceneObject* o) { return o->GetComponent<Text>()->color().a; }, 1, -1},
   };
   for (const Case& c : cases) {

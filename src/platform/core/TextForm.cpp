@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 namespace sp {
 
@@ -22,13 +23,24 @@ std::string ToText(long long v) { return std::to_string(v); }
 std::string ToText(unsigned long v) { return std::to_string(v); }
 std::string ToText(bool v) { return v ? "True" : "False"; }
 
-std::string ToText(Vector2 v) { return "(" + ToText(v.x) + ", " + ToText(v.y) + ")"; }
-std::string ToText(Vector3 v) { return "(" + ToText(v.x) + ", " + ToText(v.y) + ", " + ToText(v.z) + ")"; }
-std::string ToText(Quaternion q) {
-  return "(" + ToText(q.x) + ", " + ToText(q.y) + ", " + ToText(q.z) + ", " + ToText(q.w) + ")";
+namespace {
+// Joins parts as "(a, b, c)"; built with appends (GCC 12 warns falsely on "(" + std::string).
+std::string Joined(const char* open, std::initializer_list<float> parts) {
+  std::string s = open;
+  bool first = true;
+  for (float p : parts) {
+    if (!first) s += ", ";
+    s += ToText(p);
+    first = false;
+  }
+  s += ')';
+  return s;
 }
-std::string ToText(Color c) {
-  return "RGBA(" + ToText(c.r) + ", " + ToText(c.g) + ", " + ToText(c.b) + ", " + ToText(c.a) + ")";
-}
+}  // namespace
+
+std::string ToText(Vector2 v) { return Joined("(", {v.x, v.y}); }
+std::string ToText(Vector3 v) { return Joined("(", {v.x, v.y, v.z}); }
+std::string ToText(Quaternion q) { return Joined("(", {q.x, q.y, q.z, q.w}); }
+std::string ToText(Color c) { return Joined("RGBA(", {c.r, c.g, c.b, c.a}); }
 
 }  // namespace sp

@@ -61,7 +61,9 @@ TEST(ColorUtility, WritingAndReadingBackKeepsEveryByte) {
     const Color c =
         Color32(static_cast<uint8_t>(v), static_cast<uint8_t>(255 - v), 7, static_cast<uint8_t>(v)).ToColor();
     Color back;
-    ASSERT_TRUE(ColorUtility::TryParseHtmlString("#" + ColorUtility::ToHtmlStringRGBA(c), back));
+    std::string html = "#";
+    html += ColorUtility::ToHtmlStringRGBA(c);
+    ASSERT_TRUE(ColorUtility::TryParseHtmlString(html, back));
     EXPECT_TRUE(back == c) << v;
   }
 }

@@ -109,6 +109,18 @@ TEST_F(ToolkitTest, MovePositionWithoutDurationPlacesOnTheLastPointInTheFirstSte
   }
 }
 
+// A speed of 0 would make the duration infinite and hold the target at its start for good.
+TEST_F(ToolkitTest, ASpeedOfZeroGoesStraightToTheEnd) {
+  SceneObject* o = Make("Mover");
+  Time::BeginFrame(0.1f);
+  EXPECT_FALSE(
+      host->StartRoutine(SystemFunc::MovePosition(o, B::Speed, 0, E::Linear, {{0, 3, 0}})).Running());
+  EXPECT_TRUE(o->transform().position() == Vector3(0, 3, 0));
+  EXPECT_FALSE(
+      host->StartRoutine(SystemFunc::RotateDirection(o, B::Speed, 0, E::Linear, {1, 0, 0})).Running());
+  EXPECT_TRUE(o->transform().forward() == Vector3(1, 0, 0));
+}
+
 TEST_F(ToolkitTest, MovePositionAtSpeedTenOverTwentyUnitsLastsTwoSeconds) {
   SceneObject* o = Make("Mover");
   StartInFrame(SystemFunc::MovePosition(o, B::Speed, 10, E::Linear, {{20, 0, 0}}), 0.125f);

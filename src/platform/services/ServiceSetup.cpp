@@ -16,4 +16,9 @@ void ServiceSetup::Install(RuntimePlatform platform, const std::string& dataDir)
   AnalyticsService::Install(std::make_unique<FileAnalyticsService>(dataDir));
 }
 
+void ServiceSetup::Uninstall() {
+  AdService::Install(nullptr);
+  AnalyticsService::Install(nullptr);
+}
+
 }  // namespace sp

@@ -13,6 +13,8 @@ namespace sp {
 class ServiceSetup {
  public:
   static void Install(RuntimePlatform platform, const std::string& dataDir);
+  // Back to the null services (at the end of a run, while the scene still exists).
+  static void Uninstall();
 };
 
 }  // namespace sp

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "data/GameSetting.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/app/Screen.h"
 #include "platform/core/Time.h"
@@ -23,6 +22,13 @@ namespace {
 
 class Host : public Component {
   SP_COMPONENT(Host)
+};
+
+// Writes the time scale in every Update, as the game's settings do.
+class ScaleWriter : public Component {
+  SP_COMPONENT(ScaleWriter)
+ public:
+  void Update() override { Time::SetTimeScale(1); }
 };
 
 Routine WaitThenMark(float seconds, bool* done) {
@@ -180,7 +186,7 @@ TEST_F(HouseAdServiceTest, TheCloseButtonAppearsAfterTheCountdownAndClosingRaise
 }
 
 TEST_F(HouseAdServiceTest, WhileTheAdIsUpPlayIsPausedAndTheGameGetsNoInput) {
-  scene.CreateObject("GameSetting")->AddComponent<GameSetting>();  // writes the time scale every frame
+  scene.CreateObject("Settings")->AddComponent<ScaleWriter>();
   SceneObject* canvas = scene.CreateObject("Canvas");
   canvas->AddComponent<RectTransform>();
   canvas->AddComponent<Canvas>();

@@ -234,6 +234,7 @@ void ScenePass::Build(const Scene& scene, const CameraView& camera, Color backgr
 
   FitShadows(camera, light_, list);
   frustum_ = nullptr;
+  list.lines.assign(DebugDraw::Lines().begin(), DebugDraw::Lines().end());
 }
 
 void ScenePass::BuildScreenParticles(const Scene& scene, std::vector<ScreenVertex>& out) {

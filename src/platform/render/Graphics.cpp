@@ -36,6 +36,7 @@ struct State {
   std::vector<int> hooks;
   std::vector<std::pair<uint64_t, std::string>> screenshots;  // frame, file
   bool drewFrame = false;  // the current frame was begun (not in the background)
+  bool uiParticles = true;
 };
 State& S() {
   static State s;
@@ -66,7 +67,7 @@ void Draw3D() {
 
 void DrawUiParticles() {
   State& s = S();
-  if (!s.drewFrame || !Scene::HasCurrent()) return;
+  if (!s.drewFrame || !s.uiParticles || !Scene::HasCurrent()) return;
   s.screen.clear();
   s.pass.BuildScreenParticles(Scene::Current(), s.screen);
   if (!s.screen.empty())
@@ -166,6 +167,8 @@ bool SaveScreenshot(const std::string& path) {
 }
 
 void ScreenshotAt(const std::string& path, uint64_t frame) { S().screenshots.push_back({frame, path}); }
+
+void SetDrawUiParticles(bool on) { S().uiParticles = on; }
 
 const DrawList& lastDrawList() { return S().list; }
 

@@ -57,6 +57,10 @@ bool SaveScreenshot(const std::string& path);
 // number may be waiting. Stop forgets those not yet written.
 void ScreenshotAt(const std::string& path, uint64_t frame);
 
+// Whether the UI pass begins by drawing every UI particle effect (on by default). A UI layer
+// that draws the effects itself in hierarchy order (ScenePass::AppendScreenParticles) turns it off.
+void SetDrawUiParticles(bool on);
+
 // The draw list of the last 3D pass (tests and tools look at what was drawn).
 const DrawList& lastDrawList();
 

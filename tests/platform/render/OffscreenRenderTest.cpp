@@ -23,6 +23,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Shader.h"
+#include "platform/render/Window.h"
 #include "platform/scene/Scene.h"
 
 namespace sp {
@@ -242,6 +243,21 @@ TEST_F(OffscreenRender, DebugLinesShowOverTheSceneForOneFrame) {
   EXPECT_GE(green, 1) << "drawn in front of the box that hides it";
   EXPECT_TRUE(DebugDraw::Lines().empty()) << "forgotten once drawn";
   EXPECT_TRUE(Draw().IsRed(270, 480)) << "gone in the next frame";
+}
+
+TEST_F(OffscreenRender, TheDrawableSizeIsReadAgainAfterAResize) {
+  AddCamera({0, 0, -5});
+  AddMesh(MeshShape::Box, {0, 0, 0}, Vector3::One(), Color::Red(), "Shader/Unlit");
+  ASSERT_NE(Graphics::window(), nullptr);
+  Graphics::window()->SetSize(600, 800);
+  EXPECT_TRUE(Graphics::PumpEvents());
+  EXPECT_EQ(Screen::width(), Graphics::window()->drawableWidth());
+  EXPECT_EQ(Screen::height(), Graphics::window()->drawableHeight());
+  EXPECT_NE(Screen::height(), 960);
+  const Picture& p = Draw();
+  EXPECT_EQ(p.width, Screen::width());
+  EXPECT_EQ(p.height, Screen::height());
+  EXPECT_TRUE(p.IsRed(p.width / 2, p.height / 2)) << "the camera's centre is the new picture's centre";
 }
 
 TEST_F(OffscreenRender, ScreenshotsArePngFilesOfTheFramesAskedFor) {

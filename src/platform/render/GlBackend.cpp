@@ -154,7 +154,11 @@ bool GlBackend::Init(std::string& error) {
       spot[(y * kSpot + x) * 4 + 3] = static_cast<uint8_t>(a * 255);
     }
   particleTexture_ = CreateTexture(kSpot, kSpot, TextureFormat::Rgba8, spot.data());
-  return glGetError() == GL_NO_ERROR || (error = "the GL reported an error while setting up", false);
+  if (glGetError() != GL_NO_ERROR) {
+    error = "the GL reported an error while setting up";
+    return false;
+  }
+  return true;
 }
 
 bool GlBackend::Compile(const Shader& shader, std::string& error) {

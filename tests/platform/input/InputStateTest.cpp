@@ -20,12 +20,16 @@ constexpr auto Up = PointerEvent::Kind::Up;
 
 // "D" went down, "H" held, "U" went up, "-" nothing; then the position.
 std::string Frame(const InputState& s) {
-  std::string f = s.pointerDown() ? "D" : "";
-  if (s.pointerHeld()) f += "H";
-  if (s.pointerUp()) f += "U";
-  if (f.empty()) f = "-";
-  return f + "@" + std::to_string(static_cast<int>(s.pointerPosition().x)) + "," +
-         std::to_string(static_cast<int>(s.pointerPosition().y));
+  std::string f;
+  if (s.pointerDown()) f += 'D';
+  if (s.pointerHeld()) f += 'H';
+  if (s.pointerUp()) f += 'U';
+  if (f.empty()) f += '-';
+  f += '@';
+  f += std::to_string(static_cast<int>(s.pointerPosition().x));
+  f += ',';
+  f += std::to_string(static_cast<int>(s.pointerPosition().y));
+  return f;
 }
 
 TEST(InputState, MouseAndTouchMakeOnePrimaryPointerWithNoDoubleCounting) {

@@ -69,6 +69,7 @@ struct QueryFilter {
   uint32_t layerMask = ~0u;  // bits of layers it may hit
   bool hitTriggers = true;
   bool collectTriggers = false;  // sweeps: note triggers crossed (they never block)
+  bool onlyTriggers = false;     // overlaps of a solid collider: only triggers pair with it
   uint64_t excludeGroup = 0;     // never hit colliders of this non-zero group
   int excludeSlot = -1;          // never hit this collider
 };

@@ -35,7 +35,7 @@ void FollowerController::Awake() {
   canvas = root;
   playManager = &root->Require<PlayManager>();
   characterController = &gameObject().Require<CharacterController>();
-  animator = gameObject().GetComponentInChildren<Animator>();
+  animator = gameObject().GetComponentInChildren<Animator>(true);  // children are not yet active during Awake
 }
 
 void FollowerController::Start() { Setting.enumerator = StartRoutine(WanderMove()); }

@@ -49,7 +49,7 @@ void PlayerController::Awake() {
   basis = &canvas->Child("Basis");
   playManager = &canvas->Require<PlayManager>();
   characterController = &gameObject().Require<CharacterController>();
-  _animator = gameObject().GetComponentInChildren<Animator>();
+  _animator = gameObject().GetComponentInChildren<Animator>(true);  // children are not yet active during Awake
   sphereCollider = gameObject().GetComponent<SphereCollider>();
 }
 

@@ -35,9 +35,12 @@ TEST_F(ToolkitTest, EachRoutineLogsItsNameAndArgumentsOnItsFirstStepOnly) {
     std::string line;
   } cases[] = {
       {[](const Widgets& w) { return SystemFunc::ParticleDestroy(w.box); }, "ParticleDestroy(Box)"},
-      {[](const Widgets& w) { return SystemFunc::ParticleActivate(w.box, true); }, "ParticleActivate(Box, True)"},
+      {[](const Widgets& w) { return SystemFunc::ParticleActivate(w.box, true); },
+       "ParticleActivate(Box, True)"},
       {[](const Widgets&) { return SystemFunc::SwingCamera(1, 0.5f); }, "SwingCamera(1, 0.5)"},
-      {[](const Widgets& w) { return SystemFunc::MovePosition(w.box, B::Time, 1, E::EaseIn, {{0, 40, 0}}); },
+      {[](const Widgets& w) {
+         return SystemFunc::MovePosition(w.box, B::Time, 1, E::EaseIn, {{0, 40, 0}});
+       },
        "MovePosition(Box, Time, 1, EaseIn, [(0, 40, 0)])"},
       {[](const Widgets& w) {
          return SystemFunc::MovePosition(w.box, B::Speed, 0.5f, E::Linear, {{1, 2, 3}, {4.5f, 5, -6}});
@@ -47,15 +50,21 @@ TEST_F(ToolkitTest, EachRoutineLogsItsNameAndArgumentsOnItsFirstStepOnly) {
          return SystemFunc::MovePosition(w.box, static_cast<B>(7), 1, static_cast<E>(9), {{0, 1, 0}});
        },
        "MovePosition(Box, 7, 1, 9, [(0, 1, 0)])"},
-      {[](const Widgets& w) { return SystemFunc::RotateDirection(w.box, B::Speed, 2, E::EaseOut, {0, 0, 5}); },
+      {[](const Widgets& w) {
+         return SystemFunc::RotateDirection(w.box, B::Speed, 2, E::EaseOut, {0, 0, 5});
+       },
        "RotateDirection(Box, Speed, 2, EaseOut, (0, 0, 5))"},
-      {[](const Widgets& w) { return SystemFunc::GageChange(w.gage, 0.25f, 2); }, "GageChange(Gage, 0.25, 2)"},
-      {[](const Widgets& w) { return SystemFunc::BarChange(w.bar, -0.2f, 0.5f); }, "BarChange(Bar, -0.2, 0.5)"},
+      {[](const Widgets& w) { return SystemFunc::GageChange(w.gage, 0.25f, 2); },
+       "GageChange(Gage, 0.25, 2)"},
+      {[](const Widgets& w) { return SystemFunc::BarChange(w.bar, -0.2f, 0.5f); },
+       "BarChange(Bar, -0.2, 0.5)"},
       {[](const Widgets& w) { return SystemFunc::TextColoring(w.label, Color(1, 1, 1, 0), 1); },
        "TextColoring(Label, RGBA(1, 1, 1, 0), 1)"},
       {[](const Widgets& w) { return SystemFunc::ImageColoring(w.bar, Color(0.5f, 0.25f, 0, 1), 2); },
        "ImageColoring(Bar, RGBA(0.5, 0.25, 0, 1), 2)"},
-      {[](const Widgets& w) { return SystemFunc::ObjectStandby(w.box, SystemFunc::ObjectStandbyType::Fluid); },
+      {[](const Widgets& w) {
+         return SystemFunc::ObjectStandby(w.box, SystemFunc::ObjectStandbyType::Fluid);
+       },
        "ObjectStandby(Box, Fluid)"},
       {[](const Widgets& w) {
          return SystemFunc::ObjectStandby(w.box, static_cast<SystemFunc::ObjectStandbyType>(6));

@@ -33,7 +33,8 @@ TEST(SystemFuncCalculateTime, PacksHoursAndMinutesAndDropsSeconds) {
   struct Case {
     float seconds, packed;
   } cases[] = {
-      {3723, 1.02f}, {5400, 1.3f}, {3599, 0.59f}, {59.9f, 0}, {0, 0}, {-90, -0.01f}, {-3723, -1.02f}, {86399, 23.59f},
+      {3723, 1.02f}, {5400, 1.3f},  {3599, 0.59f},   {59.9f, 0},
+      {0, 0},        {-90, -0.01f}, {-3723, -1.02f}, {86399, 23.59f},
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(SystemFunc::CalculateTime(c.seconds), c.packed) << c.seconds;
 }
@@ -46,7 +47,8 @@ TEST(SystemFuncBezier, EndsOnTheFirstAndLastPointForAnyDegree) {
     EXPECT_TRUE(SystemFunc::BezierPoint(path, 0) == path.front()) << path.size() << " points";
     EXPECT_TRUE(SystemFunc::BezierPoint(path, 1) == path.back()) << path.size() << " points";
   }
-  for (float t : {-1.0f, 0.3f, 2.0f}) EXPECT_TRUE(SystemFunc::BezierPoint({{4, 5, 6}}, t) == Vector3(4, 5, 6)) << t;
+  for (float t : {-1.0f, 0.3f, 2.0f})
+    EXPECT_TRUE(SystemFunc::BezierPoint({{4, 5, 6}}, t) == Vector3(4, 5, 6)) << t;
   EXPECT_TRUE(SystemFunc::BezierPoint({}, 0.5f) == Vector3::Zero());
 }
 
@@ -100,10 +102,23 @@ TEST_F(ToolkitTest, MovePositionWithoutDurationPlacesOnTheLastPointInTheFirstSte
   for (const Case& c : cases) {
     SceneObject* o = Make("Mover");
     Time::BeginFrame(0.1f);
-    RoutineHandle h = host->StartRoutine(SystemFunc::MovePosition(o, c.bench, c.value, c.ease, {{0, 9, 0}, {5, 6, 7}}));
+    RoutineHandle h =
+        host->StartRoutine(SystemFunc::MovePosition(o, c.bench, c.value, c.ease, {{0, 9, 0}, {5, 6, 7}}));
     EXPECT_FALSE(h.Running()) << c.label;
     EXPECT_TRUE(o->transform().position() == Vector3(5, 6, 7)) << c.label;
   }
+}
+
+// A speed of 0 would make the duration infinite and hold the target at its start for good.
+TEST_F(ToolkitTest, ASpeedOfZeroGoesStraightToTheEnd) {
+  SceneObject* o = Make("Mover");
+  Time::BeginFrame(0.1f);
+  EXPECT_FALSE(
+      host->StartRoutine(SystemFunc::MovePosition(o, B::Speed, 0, E::Linear, {{0, 3, 0}})).Running());
+  EXPECT_TRUE(o->transform().position() == Vector3(0, 3, 0));
+  EXPECT_FALSE(
+      host->StartRoutine(SystemFunc::RotateDirection(o, B::Speed, 0, E::Linear, {1, 0, 0})).Running());
+  EXPECT_TRUE(o->transform().forward() == Vector3(1, 0, 0));
 }
 
 TEST_F(ToolkitTest, MovePositionAtSpeedTenOverTwentyUnitsLastsTwoSeconds) {
@@ -147,7 +162,8 @@ TEST_F(ToolkitTest, MovePositionSnapsADeactivatedTargetAndLeavesADestroyedOneAlo
 
 TEST_F(ToolkitTest, RotateDirectionAtAQuarterTurnPerSecondTurnsARightAngleInOneSecond) {
   SceneObject* o = Make("Turner");
-  RoutineHandle h = StartInFrame(SystemFunc::RotateDirection(o, B::Speed, Mathf::HalfPI, E::Linear, {1, 0, 0}), 0.125f);
+  RoutineHandle h =
+      StartInFrame(SystemFunc::RotateDirection(o, B::Speed, Mathf::HalfPI, E::Linear, {1, 0, 0}), 0.125f);
   for (int i = 0; i < 4; ++i) Frame(0.125f);
   // Halfway the straight mix of the two directions points at 45 degrees.
   EXPECT_NEAR(Vector3::Angle(o->transform().forward(), {1, 0, 1}), 0, 0.01f);
@@ -162,7 +178,8 @@ TEST_F(ToolkitTest, RotateDirectionAtAQuarterTurnPerSecondTurnsARightAngleInOneS
 TEST_F(ToolkitTest, RotateDirectionEndsFacingTheNormalisedDirection) {
   SceneObject* o = Make("Turner");
   o->transform().SetForward({1, 0, 0});
-  RoutineHandle h = StartInFrame(SystemFunc::RotateDirection(o, B::Time, 0.5f, E::EaseInOut, {0, 0, 5}), 0.1f);
+  RoutineHandle h =
+      StartInFrame(SystemFunc::RotateDirection(o, B::Time, 0.5f, E::EaseInOut, {0, 0, 5}), 0.1f);
   for (int i = 0; i < 10 && h.Running(); ++i) Frame(0.1f);
   EXPECT_FALSE(h.Running());
   EXPECT_TRUE(o->transform().forward() == Vector3(0, 0, 1));

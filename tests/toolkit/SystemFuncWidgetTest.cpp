@@ -59,7 +59,9 @@ TEST_F(ToolkitTest, TransitionsWithQuarterSecondFramesTakeFourSteps) {
        },
        [](SceneObject* o) { return o->GetComponent<Image>()->color().r; }, 0.2f, 0.6f},
       {"TextColoring (alpha)",
-       [](SceneObject* o) { return SystemFunc::TextColoring(o->AddComponent<Text>(), Color(1, 1, 1, 0), 0.5f); },
+       [](SceneObject* o) {
+         return SystemFunc::TextColoring(o->AddComponent<Text>(), Color(1, 1, 1, 0), 0.5f);
+       },
        [](SceneObject* o) { return o->GetComponent<Text>()->color().a; }, 1, -1},
   };
   for (const Case& c : cases) {
@@ -97,6 +99,25 @@ TEST_F(ToolkitTest, ANegativeTimeEndsTheRoutineInItsFirstStepWithNoChange) {
   EXPECT_FALSE(host->StartRoutine(SystemFunc::ImageColoring(bar, Color::White(), -0.5f)).Running());
   EXPECT_EQ(bar->fillAmount(), 0.5f);
   ExpectColorNear(bar->color(), Color(0.1f, 0.2f, 0.3f, 0.4f), 0);
+}
+
+// Over no time the rate would be infinite and its first increment 0 × ∞: the change is made at
+// once instead of filling the widget with NaN.
+TEST_F(ToolkitTest, ATimeOfZeroMakesTheWholeChangeInTheFirstStep) {
+  SceneObject* o = Make("Widgets");
+  Image* bar = o->AddComponent<Image>();
+  bar->SetFillAmount(0.25f);
+  Text* label = o->AddComponent<Text>();
+  Slider* gage = o->AddComponent<Slider>();
+  Time::BeginFrame(0.1f);
+  EXPECT_FALSE(host->StartRoutine(SystemFunc::BarChange(bar, 0.5f, 0)).Running());
+  EXPECT_FALSE(host->StartRoutine(SystemFunc::ImageColoring(bar, Color(0, 1, 0, 0.5f), 0)).Running());
+  EXPECT_FALSE(host->StartRoutine(SystemFunc::TextColoring(label, Color(1, 0, 0, 0), 0)).Running());
+  EXPECT_FALSE(host->StartRoutine(SystemFunc::GageChange(gage, 0.75f, 0)).Running());
+  EXPECT_EQ(bar->fillAmount(), 0.75f);
+  ExpectColorNear(bar->color(), Color(0, 1, 0, 0.5f), 0);
+  ExpectColorNear(label->color(), Color(1, 0, 0, 0), 0);
+  EXPECT_EQ(gage->value(), 0.75f);
 }
 
 TEST_F(ToolkitTest, AWidgetDestroyedMidTransitionEndsTheRoutineAtItsNextStep) {

@@ -66,8 +66,8 @@ void BM_Play_LaunchFrame50(benchmark::State& state) {
     a->transform().SetPosition(party ? Vector3(-9 + 2.0f * col, 0, -4 - 2.0f * row)
                                      : Vector3(30 + 3.0f * col, 0, 10 + 3.0f * row));
     auto* f = a->GetComponent<FollowerController>();
-    f->Setting.moveType = party ? FollowerController::MoveType::None
-                                : static_cast<FollowerController::MoveType>(1 + i % 3);
+    f->Setting.moveType =
+        party ? FollowerController::MoveType::None : static_cast<FollowerController::MoveType>(1 + i % 3);
     allies.push_back(a);
   }
   s.Frame();

@@ -57,7 +57,8 @@ void AimPreview::Hold(Transform& player, Vector2 pointer) {
 
   // Pull trail: as many dots as the drag covers on screen, one unit apart behind the middle.
   const int count = TrailCount(*camera, player.position(), middle, player.forward(), drag.Magnitude());
-  while (static_cast<int>(backOrbits_.size()) < count) backOrbits_.emplace_back(Instantiate("Object/BackOrbit"));
+  while (static_cast<int>(backOrbits_.size()) < count)
+    backOrbits_.emplace_back(Instantiate("Object/BackOrbit"));
   while (static_cast<int>(backOrbits_.size()) > count) {
     DestroyMarker(backOrbits_.front());
     backOrbits_.erase(backOrbits_.begin());

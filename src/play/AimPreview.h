@@ -54,7 +54,8 @@ class AimPreview {
     Vector3 position;
     Vector3 facing;
   };
-  static void LayFlightLine(Vector3 middle, Vector3 direction, float radius, std::vector<Marker>& out, size_t count);
+  static void LayFlightLine(Vector3 middle, Vector3 direction, float radius, std::vector<Marker>& out,
+                            size_t count);
   // The pull-trail count: with k the first whole number (up to kTrailSearchCap) whose point
   // `middle` − `facing` × k lies at least `dragLength` pixels from the player's screen point
   // (x and y only), the count is k − 1, or 0 when k is 0.

@@ -110,7 +110,8 @@ Routine FollowerController::FollowMove(Ref<SceneObject> target) {
 }
 
 void FollowerController::OnTriggerEnter(Collider& other) {
-  if (playManager->Status.shooting && gameObject().CompareTag("Follower") && other.gameObject().CompareTag("Ally"))
+  if (playManager->Status.shooting && gameObject().CompareTag("Follower") &&
+      other.gameObject().CompareTag("Ally"))
     playManager->ChangeFollower(&other.gameObject());
 }
 

@@ -33,8 +33,8 @@ class FollowerController : public Component {
     int32_t hitPoint = 1;  // authored but not read: a join always brings exactly 1
     int32_t money = 100;   // added when the ally joins
     MoveType moveType = MoveType::None;
-    float moveSpeed = 2.5f;  // wandering speed, units per second
-    float moveRange = 2.5f;  // one leg of the back-and-forth wandering, units
+    float moveSpeed = 2.5f;    // wandering speed, units per second
+    float moveRange = 2.5f;    // one leg of the back-and-forth wandering, units
     RoutineHandle enumerator;  // the wandering or following routine now running
   };
 

@@ -29,7 +29,9 @@ SP_REGISTER_COMPONENT(PlayManager);
 namespace {
 
 // The log form of a controller hit: the name of what was hit.
-std::string HitText(const ControllerColliderHit& hit) { return hit.gameObject ? hit.gameObject->name() : "null"; }
+std::string HitText(const ControllerColliderHit& hit) {
+  return hit.gameObject ? hit.gameObject->name() : "null";
+}
 
 Text& RequireText(SceneObject& o) {
   if (Text* t = o.GetComponent<Text>()) return *t;
@@ -63,7 +65,8 @@ void PlayManager::LevelIntialize(int32_t num) {
 
 void PlayManager::StageInitialize(int32_t num) {
   Log::Call("StageInitialize", num);
-  if (num > MasterData::SettingClass::sourceStageNum) num = Random::Range(1, MasterData::SettingClass::sourceStageNum + 1);
+  if (num > MasterData::SettingClass::sourceStageNum)
+    num = Random::Range(1, MasterData::SettingClass::sourceStageNum + 1);
   // At once, so that the look-up by tag below finds only the new stage's player.
   if (SceneObject* old = FindWithTag("Stage")) DestroyImmediate(old);
   Instantiate("Stage/Stage" + std::to_string(num));
@@ -148,7 +151,8 @@ Routine PlayManager::DisplayPrice(int32_t num) {
   smoke->SetAsFirstSibling();
 
   std::vector<Routine> side;
-  side.push_back(SystemFunc::MovePosition(popup, SystemFunc::BenchMark::Time, 0.5f, SystemFunc::EaseType::EaseIn,
+  side.push_back(SystemFunc::MovePosition(popup, SystemFunc::BenchMark::Time, 0.5f,
+                                          SystemFunc::EaseType::EaseIn,
                                           {popup->transform().position() + Vector3(0, 60, 0)}));
   co_yield StartRoutine(SystemFunc::MultiCoroutine(std::move(side)));
 
@@ -193,7 +197,8 @@ void PlayManager::BlowObstacle(const ControllerColliderHit& hit) {
   Destroy(Status.hitEffect.get());
   SceneObject* effect = Instantiate("Effect/Hit");
   effect->transform().SetPosition(hit.point);
-  effect->transform().SetLocalScale(effect->transform().localScale() * (speed / MasterData::SettingClass::shotSpeed));
+  effect->transform().SetLocalScale(effect->transform().localScale() *
+                                    (speed / MasterData::SettingClass::shotSpeed));
   Status.hitEffect = effect;
 }
 

@@ -34,16 +34,16 @@ class PlayManager : public Component {
   // The play state. It holds references only; the scene owns what they point at.
   struct StatusClass {
     ConditionType conditionType = ConditionType::Play;
-    Ref<PlayerController> playerController;  // the current stage's player
-    int32_t processNum = 0;                  // stages won in the current level
-    int32_t hitPoint = 0;                    // the party's hit points
+    Ref<PlayerController> playerController;   // the current stage's player
+    int32_t processNum = 0;                   // stages won in the current level
+    int32_t hitPoint = 0;                     // the party's hit points
     std::vector<Ref<SceneObject>> followers;  // in the order they joined
-    bool shooting = false;                   // a launch is under way: gates every contact rule
-    Ref<SceneObject> hitEffect;              // the latest obstacle-hit effect
+    bool shooting = false;                    // a launch is under way: gates every contact rule
+    Ref<SceneObject> hitEffect;               // the latest obstacle-hit effect
   };
 
-  Ref<SceneObject> play;      // the child "Play": the UI shown during play
-  Ref<SceneObject> basis;     // the child "Basis": level labels, progress gauge, money
+  Ref<SceneObject> play;       // the child "Play": the UI shown during play
+  Ref<SceneObject> basis;      // the child "Basis": level labels, progress gauge, money
   Ref<Component> sceneKeeper;  // the screen flow on the same object (none in bare test scenes)
   StatusClass Status;
 

@@ -49,7 +49,8 @@ void PlayerController::Awake() {
   basis = &canvas->Child("Basis");
   playManager = &canvas->Require<PlayManager>();
   characterController = &gameObject().Require<CharacterController>();
-  _animator = gameObject().GetComponentInChildren<Animator>(true);  // children are not yet active during Awake
+  _animator =
+      gameObject().GetComponentInChildren<Animator>(true);  // children are not yet active during Awake
   sphereCollider = gameObject().GetComponent<SphereCollider>();
 }
 
@@ -148,7 +149,11 @@ Routine PlayerController::MatchBoss(Ref<SceneObject> target) {
   const bool win = playManager->Status.hitPoint >= boss.Setting.hitPoint;
   // Started on the player: a won match replaces the stage from inside WinMatch, and this
   // routine (on the PlayManager) only goes on to end.
-  co_yield StartRoutine(win ? WinMatch(target) : LoseMatch(target));
+  if (win) {
+    co_yield StartRoutine(WinMatch(target));
+  } else {
+    co_yield StartRoutine(LoseMatch(target));
+  }
 }
 
 Routine PlayerController::WinMatch(Ref<SceneObject> target) {
@@ -185,7 +190,8 @@ Routine PlayerController::WinMatch(Ref<SceneObject> target) {
   if (status.processNum < MasterData::SettingClass::levelStageNum) {
     // Replaces this player's stage: nothing of this routine may be touched after the call.
     manager->StageInitialize(status.processNum +
-                             MasterData::SettingClass::levelStageNum * (MasterData::PlayerClass::level - 1) + 1);
+                             MasterData::SettingClass::levelStageNum * (MasterData::PlayerClass::level - 1) +
+                             1);
     co_return;
   }
   status.conditionType = PlayManager::ConditionType::Success;

@@ -23,9 +23,9 @@ class PlayerController : public Component {
   SP_COMPONENT(PlayerController)
  public:
   struct SettingClass {
-    Vector3 startPosition;        // where every play starts (recorded before the first frame)
-    float moveSpeed = 0;          // current launch speed, units per second; 0 between launches
-    Ref<SceneObject> hitGage;     // the hit-point gauge ("Ui/PlayerGage") under the canvas
+    Vector3 startPosition;         // where every play starts (recorded before the first frame)
+    float moveSpeed = 0;           // current launch speed, units per second; 0 between launches
+    Ref<SceneObject> hitGage;      // the hit-point gauge ("Ui/PlayerGage") under the canvas
     Ref<SceneObject> matchedBoss;  // the boss met during the current launch, if any
   };
 

@@ -1,6 +1,7 @@
 // The aim: drag to face, the flight line with its bounces, the pull trail, the release, and the
 // play loop around it.
 #include <cmath>
+#include <ostream>
 
 #include "PlayTestScene.h"
 #include "play/AimPreview.h"
@@ -55,8 +56,9 @@ class AimTest : public PlayTest {
 struct LineCase {
   const char* label;
   int stage;
-  float ahead[5];  // where the markers stand along +z from the middle of the character
+  float ahead[5];   // where the markers stand along +z from the middle of the character
   float facing[5];  // and which way (z of their facing)
+  friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class FlightLineTest : public AimTest, public ::testing::WithParamInterface<LineCase> {};
@@ -89,6 +91,7 @@ struct DragCase {
   const char* label;
   Vector2 finger;  // from the character's screen point, pixels
   Vector3 facing;
+  friend void PrintTo(const DragCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class DragTest : public AimTest, public ::testing::WithParamInterface<DragCase> {};
@@ -113,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct TrailCase {
   float pull;  // pixels straight below the character
   int dots;
+  friend void PrintTo(const TrailCase& c, std::ostream* os) { *os << c.pull << " pixels"; }
 };
 
 class TrailTest : public AimTest, public ::testing::WithParamInterface<TrailCase> {};
@@ -132,7 +136,8 @@ TEST_P(TrailTest, TheTrailCountFollowsTheDragLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pulls, TrailTest,
-                         ::testing::Values(TrailCase{100, 0}, TrailCase{200, 1}, TrailCase{500, 2}, TrailCase{900, 4},
+                         ::testing::Values(TrailCase{100, 0}, TrailCase{200, 1}, TrailCase{500, 2},
+                                           TrailCase{900, 4},
                                            TrailCase{20000, AimPreview::kTrailSearchCap - 1}));
 
 TEST_F(AimTest, TheTrailShrinksFromItsFrontAndTheMarkersAreReused) {
@@ -194,6 +199,7 @@ struct LoopCase {
   int processNum;
   PlayManager::ConditionType outcome;  // Play: the loop aims again on the next stage
   const char* stageAfter;
+  friend void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class PlayLoopTest : public AimTest, public ::testing::WithParamInterface<LoopCase> {};

@@ -1,4 +1,6 @@
 // The boss, the match and its win or loss.
+#include <ostream>
+
 #include "PlayTestScene.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/CharacterController.h"
@@ -36,6 +38,7 @@ struct MatchCase {
   int followers;
   bool win;
   bool information;  // shown during the win pause: no ally left in the stage
+  friend void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class MatchOutcomeTest : public BossMatchTest, public ::testing::WithParamInterface<MatchCase> {};
@@ -68,7 +71,8 @@ TEST_P(MatchOutcomeTest, ComparesHitPointsATieWinning) {
     EXPECT_TRUE(AnimatorOf(player().gameObject()).IsTriggerSet("Appeal"));
     EXPECT_TRUE(AnimatorOf(Boss()).IsTriggerSet("Death"));
     for (const auto& f : manager->Status.followers) EXPECT_TRUE(AnimatorOf(*f).IsTriggerSet("Appeal"));
-    for (const char* e : {"Enemy1", "Enemy2", "Enemy3"}) EXPECT_TRUE(AnimatorOf(Named(e)).IsTriggerSet("Death"));
+    for (const char* e : {"Enemy1", "Enemy2", "Enemy3"})
+      EXPECT_TRUE(AnimatorOf(Named(e)).IsTriggerSet("Death"));
     SceneObject* stun = Boss().Find("Stun");
     ASSERT_NE(stun, nullptr);
     EXPECT_EQ(stun->transform().localPosition(), Vector3(0, 2, 0));
@@ -91,7 +95,8 @@ TEST_P(MatchOutcomeTest, ComparesHitPointsATieWinning) {
     EXPECT_TRUE(AnimatorOf(player().gameObject()).IsTriggerSet("Death"));
     EXPECT_TRUE(AnimatorOf(Boss()).IsTriggerSet("Appeal"));
     for (const auto& f : manager->Status.followers) EXPECT_TRUE(AnimatorOf(*f).IsTriggerSet("Death"));
-    for (const char* e : {"Enemy1", "Enemy2", "Enemy3"}) EXPECT_TRUE(AnimatorOf(Named(e)).IsTriggerSet("Appeal"));
+    for (const char* e : {"Enemy1", "Enemy2", "Enemy3"})
+      EXPECT_TRUE(AnimatorOf(Named(e)).IsTriggerSet("Appeal"));
     Ref<SceneObject> stun = player().gameObject().Find("Stun");
     ASSERT_TRUE(stun);
     EXPECT_EQ(stun->transform().localPosition(), Vector3(0, 2, 0));

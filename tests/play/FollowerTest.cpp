@@ -1,5 +1,6 @@
 // Allies wandering, joining the party, recruiting and pushing obstacles.
 #include <algorithm>
+#include <ostream>
 
 #include "PlayTestScene.h"
 #include "platform/anim/Animator.h"
@@ -33,6 +34,7 @@ struct WanderCase {
   const char* label;
   MoveType type;
   Vector3 out;  // the first leg's direction
+  friend void PrintTo(const WanderCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class WanderTest : public FollowerTest, public ::testing::WithParamInterface<WanderCase> {};
@@ -45,19 +47,20 @@ TEST_P(WanderTest, WalksOneRangeOutAndBackForEver) {
   auto along = [&] { return Vector3::Dot(ally.transform().position() - start, c.out); };
 
   // A leg lasts 2.5 ÷ 2.5 = 1 s: about 31 steps of 1/30 s at 2.5 units per second.
-  float farthest = 0;
-  for (int i = 0; i < 31; ++i) {
+  std::vector<float> track;
+  std::vector<Vector3> facing;
+  for (int i = 0; i < 93; ++i) {
     Frame();
-    farthest = std::max(farthest, along());
+    track.push_back(along());
+    facing.push_back(ally.transform().forward());
   }
-  EXPECT_NEAR(farthest, 2.5f, 0.2f) << c.label;
-  EXPECT_EQ(ally.transform().forward(), c.out);
+  EXPECT_NEAR(*std::max_element(track.begin(), track.begin() + 35), 2.5f, 0.2f) << c.label;
+  EXPECT_EQ(facing[15], c.out);
+  EXPECT_EQ(facing[46], -c.out);
+  EXPECT_EQ(facing[77], c.out);
+  EXPECT_NEAR(track[61], 0, 0.2f) << c.label;
+  EXPECT_NEAR(track[92], 2.5f, 0.3f) << c.label;  // and out again
   EXPECT_FLOAT_EQ(SpeedOf(ally.gameObject()), 2.5f);
-  Frame(31);
-  EXPECT_NEAR(along(), 0, 0.2f) << c.label;
-  EXPECT_EQ(ally.transform().forward(), -c.out);
-  Frame(31);
-  EXPECT_NEAR(along(), 2.5f, 0.3f) << c.label;  // and out again
   EXPECT_EQ(CountLines("WanderMove"), 1);
 }
 
@@ -69,6 +72,7 @@ struct StillCase {
   const char* label;
   MoveType type;
   float speed, range;
+  friend void PrintTo(const StillCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class StandStillTest : public FollowerTest, public ::testing::WithParamInterface<StillCase> {};
@@ -106,6 +110,7 @@ struct JoinCase {
   const char* label;
   bool vibration;
   std::vector<int> vibrations;
+  friend void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class JoinTest : public FollowerTest, public ::testing::WithParamInterface<JoinCase> {};
@@ -139,8 +144,9 @@ TEST_P(JoinTest, AlliesJoinOnlyDuringALaunch) {
   EXPECT_TRUE(log.Contains("ChangeFollower(Goal)"));
   EXPECT_TRUE(log.Contains("ChangeMove(Player)"));
   EXPECT_TRUE(log.Contains("FollowMove(Player)"));
-  EXPECT_EQ(std::vector<int>(App::Vibrations().begin() + static_cast<long>(vibrated), App::Vibrations().end()),
-            c.vibrations);
+  EXPECT_EQ(
+      std::vector<int>(App::Vibrations().begin() + static_cast<long>(vibrated), App::Vibrations().end()),
+      c.vibrations);
   // The party's colour, on every renderer of the new follower.
   const Color party = player().gameObject().GetComponentInChildren<Renderer>()->material().color;
   EXPECT_EQ(goal.Child("Body").GetComponent<Renderer>()->material().color, party);

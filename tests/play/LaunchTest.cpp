@@ -1,6 +1,7 @@
 // The launch: the slide, the wall bounce and the contacts that end it.
 #include "PlayTestScene.h"
 #include "platform/anim/Animator.h"
+#include "platform/physics/CharacterController.h"
 #include "play/BossController.h"
 
 namespace sp::testing_play {
@@ -72,8 +73,8 @@ TEST_F(LaunchTest, ALaunchThatMeetsNoBossSlidesAboutTwoHundredUnitsAndStops) {
 
   // The gauge stays 1.5 units over the player along the camera's up direction.
   Frame();
-  Vector3 expected =
-      ScreenOf(player().transform().position() + camera->transform().up() * MasterData::SettingClass::hitPointOffset);
+  Vector3 expected = ScreenOf(player().transform().position() +
+                              camera->transform().up() * MasterData::SettingClass::hitPointOffset);
   Vector3 gauge = player().Setting.hitGage->transform().position();
   EXPECT_NEAR(gauge.x, expected.x, 0.01f);
   EXPECT_NEAR(gauge.y, expected.y, 0.01f);

@@ -1,4 +1,5 @@
 // Level and stage set-up, and the reset of the party at the start of each play.
+#include <ostream>
 #include <set>
 
 #include "PlayTestScene.h"
@@ -70,6 +71,7 @@ struct ResetCase {
   const char* label;
   std::vector<Vector3> followers;
   std::vector<Vector3> expected;
+  friend void PrintTo(const ResetCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class GameInitializeTest : public PlayTest, public ::testing::WithParamInterface<ResetCase> {};
@@ -103,14 +105,17 @@ TEST_P(GameInitializeTest, PutsThePartyBackOnTheStartKeepingItsShape) {
 
 INSTANTIATE_TEST_SUITE_P(
     Followers, GameInitializeTest,
-    ::testing::Values(ResetCase{"none", {}, {}}, ResetCase{"one lands on the start", {{7, 0, 3}}, {{0, 0, 0}}},
+    ::testing::Values(ResetCase{"none", {}, {}},
+                      ResetCase{"one lands on the start", {{7, 0, 3}}, {{0, 0, 0}}},
                       ResetCase{"two stay two apart", {{3, 0, 5}, {5, 0, 5}}, {{-1, 0, 0}, {1, 0, 0}}}));
 
 TEST_F(PlayStateTest, PlayResetRebindsEveryCharacterAnimation) {
   LoadStage(7);
   manager->Status.followers.emplace_back(&Named("A1"));
   manager->StartRoutine(manager->PlayGame());
-  auto rebinds = [&](std::string_view name) { return Named(name).GetComponentInChildren<Animator>()->rebindCount(); };
+  auto rebinds = [&](std::string_view name) {
+    return Named(name).GetComponentInChildren<Animator>()->rebindCount();
+  };
   EXPECT_EQ(player().gameObject().GetComponentInChildren<Animator>()->rebindCount(), 1);
   EXPECT_EQ(scene.FindWithTag("Boss")->GetComponentInChildren<Animator>()->rebindCount(), 1);
   EXPECT_EQ(rebinds("A1"), 1);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPointer.h"
 #include "data/MasterData.h"
 #include "platform/app/App.h"
 #include "platform/app/FrameLoop.h"
@@ -23,7 +24,6 @@
 #include "platform/text/Culture.h"
 #include "play/PlayManager.h"
 #include "play/PlayerController.h"
-#include "TestPointer.h"
 
 namespace sp::testing_play {
 

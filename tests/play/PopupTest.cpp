@@ -1,4 +1,6 @@
 // The hit-point and money gains with their pop-ups.
+#include <ostream>
+
 #include "PlayTestScene.h"
 #include "platform/ui/Text.h"
 
@@ -42,6 +44,7 @@ struct MoneyCase {
   int gain;
   const char* label;
   const char* total;  // after a start of 1000
+  friend void PrintTo(const MoneyCase& c, std::ostream* os) { *os << c.culture << " " << c.gain; }
 };
 
 class MoneyLabelTest : public PopupTest, public ::testing::WithParamInterface<MoneyCase> {};

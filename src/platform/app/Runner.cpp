@@ -17,6 +17,8 @@
 #include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/ServiceSettings.h"
+#include "platform/services/ServiceSetup.h"
 #include "platform/text/Culture.h"
 
 namespace sp::Runner {
@@ -33,10 +35,12 @@ int Fail(int code, const std::string& line) {
 // Applies the options that set the platform up. Returns an exit code, or −1 to go on.
 int Configure(const Options& o) {
   if (!o.logFile.empty()) {
-    if (!Log::OpenFile(o.logFile)) return Fail(kExitBadArguments, "cannot write the log file '" + o.logFile + "'");
+    if (!Log::OpenFile(o.logFile))
+      return Fail(kExitBadArguments, "cannot write the log file '" + o.logFile + "'");
     Log::ForceOn();
   }
-  Random::Seed(o.seed ? *o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  Random::Seed(o.seed ? *o.seed
+                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   if (o.platform) App::SetPlatform(*o.platform);
   if (o.language) App::SetLanguage(*o.language);
   if (o.culture) {
@@ -54,8 +58,10 @@ int Configure(const Options& o) {
       return Fail(kExitBadArguments, "the assets folder '" + o.assetsDir + "' does not exist");
     Resources::SetSearchPath({o.assetsDir});
   }
-  Prefs::Open(o.dataDir.empty() ? Prefs::DefaultDataDir() : o.dataDir);
+  const std::string dataDir = o.dataDir.empty() ? Prefs::DefaultDataDir() : o.dataDir;
+  Prefs::Open(dataDir);
   App::SetSystemCallsEnabled(!o.headless);
+  ServiceSetup::Install(App::Platform(), dataDir);
   return -1;
 }
 
@@ -77,6 +83,7 @@ int Main(int argc, char** argv) {
   Scene scene;
   try {
     Content::ValidateAll();
+    ServiceSettings::Current();  // a broken settings file stops the start, as broken content does
     scene.LoadScene(kMainScene);
   } catch (const ContentError& e) {
     return Fail(kExitContentError, e.what());
@@ -87,6 +94,7 @@ int Main(int argc, char** argv) {
     FrameLoop::RunFrame(scene, dt);
     if (App::QuitRequested()) break;
   }
+  ServiceSetup::Uninstall();  // the house ads' objects go while their scene is still here
   Prefs::Flush();
   return kExitOk;
 }

@@ -1,13 +1,40 @@
+// This frame's input as the snapshot (or a test) set it; see InputFeed.h. The input system's
+// snapshot writes the frame at the start of every frame; without a running input system the
+// frame stays as a test set it.
 #include "platform/input/Input.h"
 
-#include "platform/input/InputSystem.h"
+#include <algorithm>
+
+#include "platform/input/InputFeed.h"
 
 namespace sp::Input {
 
-bool GetPointerDown() { return InputSystem::Live().pointerDown(); }
-bool GetPointer() { return InputSystem::Live().pointerHeld(); }
-bool GetPointerUp() { return InputSystem::Live().pointerUp(); }
-Vector3 pointerPosition() { return Vector3(InputSystem::Live().pointerPosition()); }
-bool GetKeyDown(std::string_view key) { return InputSystem::Live().KeyDown(key); }
+namespace {
+struct State {
+  FrameState frame;
+  bool captured = false;
+};
+State& S() {
+  static State s;
+  return s;
+}
+}  // namespace
+
+bool GetPointerDown() { return !S().captured && S().frame.pointerDown; }
+bool GetPointer() { return !S().captured && S().frame.pointerHeld; }
+bool GetPointerUp() { return !S().captured && S().frame.pointerUp; }
+Vector3 pointerPosition() { return S().frame.position; }
+
+bool GetKeyDown(std::string_view key) {
+  if (S().captured) return false;
+  const auto& keys = S().frame.keysDown;
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+void SetFrame(const FrameState& state) { S().frame = state; }
+const FrameState& Frame() { return S().frame; }
+
+void SetCaptured(bool captured) { S().captured = captured; }
+bool Captured() { return S().captured; }
 
 }  // namespace sp::Input

@@ -2,8 +2,10 @@
 
 #include "platform/app/FrameLoop.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputFeed.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputReplay.h"
+#include "platform/ui/UISelection.h"
 
 namespace sp::InputSystem {
 
@@ -50,6 +52,7 @@ void Stop() {
   s.state.SetListener(nullptr);
   s.state.Reset();
   s.replay = InputReplay();
+  Input::SetFrame({});
 }
 
 void Snapshot(uint64_t frame) {
@@ -57,6 +60,16 @@ void Snapshot(uint64_t frame) {
   s.frame = frame;
   s.replay.Feed(frame, s.state);
   s.state.BeginFrame();
+  const InputState& st = s.state;
+  Vector2 p = st.pointerPosition();
+  Input::SetFrame({.pointerDown = st.pointerDown(),
+                   .pointerHeld = st.pointerHeld(),
+                   .pointerUp = st.pointerUp(),
+                   .position = {p.x, p.y, 0},
+                   .keysDown = st.keysDown()});
+  // The UI selection follows the press before any callback of the frame runs, so every reader
+  // of this frame (and a full-screen overlay holding the input) sees the same selection.
+  if (st.pointerDown()) UISelection::Press(p);
 }
 
 }  // namespace sp::InputSystem

@@ -14,7 +14,8 @@ struct Options {
   std::string recordPath;  // --record: where to write what was taken in, empty for none
 };
 
-// The state every Input:: call reads.
+// The raw state behind every Input:: call: each snapshot copies it into the frame that Input::
+// reads (InputFeed.h), and a press there updates the UI selection at once.
 InputState& Live();
 
 // Loads the replay (if any), opens the recording (if any) and hooks the snapshot into the frame

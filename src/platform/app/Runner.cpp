@@ -35,12 +35,10 @@ int Fail(int code, const std::string& line) {
 // Applies the options that set the platform up. Returns an exit code, or −1 to go on.
 int Configure(const Options& o) {
   if (!o.logFile.empty()) {
-    if (!Log::OpenFile(o.logFile))
-      return Fail(kExitBadArguments, "cannot write the log file '" + o.logFile + "'");
+    if (!Log::OpenFile(o.logFile)) return Fail(kExitBadArguments, "cannot write the log file '" + o.logFile + "'");
     Log::ForceOn();
   }
-  Random::Seed(o.seed ? *o.seed
-                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  Random::Seed(o.seed ? *o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   if (o.platform) App::SetPlatform(*o.platform);
   if (o.language) App::SetLanguage(*o.language);
   if (o.culture) {

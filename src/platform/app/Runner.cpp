@@ -9,6 +9,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/app/Screen.h"
+#include "platform/app/StoreSettings.h"
 #include "platform/content/Content.h"
 #include "platform/content/Resources.h"
 #include "platform/core/ContentError.h"
@@ -82,6 +83,7 @@ int Main(int argc, char** argv) {
   try {
     Content::ValidateAll();
     ServiceSettings::Current();  // a broken settings file stops the start, as broken content does
+    StoreSettings::Current();
     scene.LoadScene(kMainScene);
   } catch (const ContentError& e) {
     return Fail(kExitContentError, e.what());

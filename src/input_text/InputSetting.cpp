@@ -73,19 +73,25 @@ void InputSetting::LateUpdate() { prePosition_ = Input::pointerPosition(); }
 
 // ---- queries ----
 
-bool InputSetting::TapInput(const SceneObject* target) const { return Input::GetPointerDown() && Selected(target); }
+bool InputSetting::TapInput(const SceneObject* target) const {
+  return Input::GetPointerDown() && Selected(target);
+}
 
 bool InputSetting::LongTapInput(const SceneObject* target) const {
   return Input::GetPointerUp() && Selected(target) && waitTime_ > kLongTapSeconds;
 }
 
-bool InputSetting::DrugInput(const SceneObject* target) const { return Input::GetPointer() && Selected(target); }
+bool InputSetting::DrugInput(const SceneObject* target) const {
+  return Input::GetPointer() && Selected(target);
+}
 
 const SceneObject* InputSetting::TouchedObject() {
   Camera* camera = Camera::main();
-  if (!camera) throw ContentError("the touch queries need a main camera (an active camera tagged \"MainCamera\")");
+  if (!camera)
+    throw ContentError("the touch queries need a main camera (an active camera tagged \"MainCamera\")");
   RaycastHit hit;
-  if (!Physics::Raycast(camera->ScreenPointToRay(Input::pointerPosition()), hit) || !hit.collider) return nullptr;
+  if (!Physics::Raycast(camera->ScreenPointToRay(Input::pointerPosition()), hit) || !hit.collider)
+    return nullptr;
   return &hit.collider->gameObject();
 }
 

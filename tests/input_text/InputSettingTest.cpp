@@ -1,14 +1,13 @@
 // The gesture queries of InputSetting at their thresholds, the singleton rule and the touch
 // feedback, on a small canvas and world built here, with the pointer fed through the input
 // system as replayed events are. Frames last 1/32 s, so sums of frame times are exact.
-#include "input_text/InputSetting.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "input_text/InputSetting.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/app/Screen.h"
 #include "platform/content/Content.h"

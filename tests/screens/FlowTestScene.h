@@ -46,9 +46,9 @@ inline constexpr float kDt = 1.0f / 30;
 inline const char* const kStoreUrl = "https://example.com/other-apps";
 
 // Screen points of the scene's widgets and of the two aims (pixels from the bottom-left).
-inline constexpr Vector2 kAimUp{540, 700};      // below the player: launches towards the ally and boss
-inline constexpr Vector2 kAimDown{540, 1200};   // above the player: launches into the enemy
-inline constexpr Vector2 kNoButton{540, 960};   // a label, no button
+inline constexpr Vector2 kAimUp{540, 700};     // below the player: launches towards the ally and boss
+inline constexpr Vector2 kAimDown{540, 1200};  // above the player: launches into the enemy
+inline constexpr Vector2 kNoButton{540, 960};  // a label, no button
 inline constexpr Vector2 kAnotherGame{240, 260};
 inline constexpr Vector2 kVibration{840, 260};
 inline constexpr Vector2 kSubmit{540, 560};
@@ -158,8 +158,9 @@ class FlowTest : public ::testing::Test {
   }
   // The screen routines' and the store's lines, in order.
   std::vector<std::string> FlowLines() const {
-    static const std::vector<std::string> kFlow = {"StartProcess", "PlayProcess", "ClearProcess", "RetryProcess",
-                                                   "MissProcess",  "DataSave",    "DataLoad",     "DataCheck"};
+    static const std::vector<std::string> kFlow = {"StartProcess", "PlayProcess", "ClearProcess",
+                                                   "RetryProcess", "MissProcess", "DataSave",
+                                                   "DataLoad",     "DataCheck"};
     std::vector<std::string> out;
     for (const auto& l : log.Lines())
       for (const auto& f : kFlow)

@@ -1,12 +1,11 @@
 // The screen flow on the small test scene: what each screen saves and shows, the start screen's
 // buttons, the advertisement requests, the retry offer and its countdown, the failure screen,
 // the cleared level and the back button.
-#include "screens/SceneKeeper.h"
-
 #include <cmath>
 #include <fstream>
 
 #include "FlowTestScene.h"
+#include "screens/SceneKeeper.h"
 
 namespace sp::testing_flow {
 namespace {
@@ -161,8 +160,9 @@ TEST_F(SceneKeeperTest, TheRetryCountdownRunsTenSecondsThenTheFailureScreenLeads
   EXPECT_TRUE(Shown("Start"));
   EXPECT_EQ(CountLines("PlayProcess"), 1);
   EXPECT_EQ(StageName(), "Stage1");
-  EXPECT_EQ(FlowLines(), (Lines{"DataCheck", "StartProcess", "DataSave", "PlayProcess", "DataSave", "RetryProcess",
-                                "DataSave", "MissProcess", "DataSave", "StartProcess", "DataSave"}));
+  EXPECT_EQ(FlowLines(),
+            (Lines{"DataCheck", "StartProcess", "DataSave", "PlayProcess", "DataSave", "RetryProcess",
+                   "DataSave", "MissProcess", "DataSave", "StartProcess", "DataSave"}));
 }
 
 TEST_F(SceneKeeperTest, ThePercentageIsTheShareOfTheLevelPassedBeforeTheLostStage) {

@@ -1,10 +1,9 @@
 // The store address setting: the file's form, its errors, and the environment's override.
-#include "platform/app/StoreSettings.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/app/StoreSettings.h"
 #include "platform/content/Resources.h"
 #include "platform/core/ContentError.h"
 
@@ -19,7 +18,8 @@ TEST(StoreSettingsTest, ReadsTheAddressAndRefusesAnythingElse) {
     const char* error;  // part of the error line otherwise
   };
   const Case cases[] = {
-      {"the address", R"({"anotherGameUrl": "https://example.com/apps"})", "https://example.com/apps", nullptr},
+      {"the address", R"({"anotherGameUrl": "https://example.com/apps"})", "https://example.com/apps",
+       nullptr},
       {"left out", "{}", "", nullptr},
       {"malformed", R"({"anotherGameUrl": )", nullptr, "Store.json: malformed JSON"},
       {"not an object", R"(["https://example.com"])", nullptr, "must be a JSON object"},
@@ -60,8 +60,9 @@ TEST(StoreSettingsTest, TheEnvironmentReplacesTheAddressWhenSet) {
 TEST(StoreSettingsTest, TheBuiltInSettingIsAnAbsoluteHttpsAddress) {
   Resources::SetSearchPath({});
   StoreSettings::ResetCurrent();
-  const std::string url = StoreSettings::Parse(Resources::ReadText(StoreSettings::kResource, ".json"), "Store.json")
-                              .anotherGameUrl;
+  const std::string url =
+      StoreSettings::Parse(Resources::ReadText(StoreSettings::kResource, ".json"), "Store.json")
+          .anotherGameUrl;
   EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
 }
 

@@ -1,6 +1,4 @@
-// This frame's input as the snapshot (or a test) set it; see InputFeed.h. The input system's
-// snapshot writes the frame at the start of every frame; without a running input system the
-// frame stays as a test set it.
+// This frame's input as the snapshot (or a test) set it; see InputFeed.h.
 #include "platform/input/Input.h"
 
 #include <algorithm>

@@ -60,16 +60,16 @@ void Snapshot(uint64_t frame) {
   s.frame = frame;
   s.replay.Feed(frame, s.state);
   s.state.BeginFrame();
-  const InputState& st = s.state;
-  Vector2 p = st.pointerPosition();
-  Input::SetFrame({.pointerDown = st.pointerDown(),
-                   .pointerHeld = st.pointerHeld(),
-                   .pointerUp = st.pointerUp(),
-                   .position = {p.x, p.y, 0},
-                   .keysDown = st.keysDown()});
+  Input::FrameState f;
+  f.pointerDown = s.state.pointerDown();
+  f.pointerHeld = s.state.pointerHeld();
+  f.pointerUp = s.state.pointerUp();
+  f.position = Vector3(s.state.pointerPosition());
+  f.keysDown = s.state.keys();
+  Input::SetFrame(f);
   // The UI selection follows the press before any callback of the frame runs, so every reader
   // of this frame (and a full-screen overlay holding the input) sees the same selection.
-  if (st.pointerDown()) UISelection::Press(p);
+  if (f.pointerDown) UISelection::Press(s.state.pointerPosition());
 }
 
 }  // namespace sp::InputSystem

@@ -33,6 +33,47 @@ constexpr Vector2 kIconPoint{260, 980};    // its icon, a graphic inside the but
 constexpr Vector2 kOtherPoint{840, 960};   // the button "Other"
 constexpr Vector2 kEmptyPoint{540, 1700};  // no UI element and no collider under it
 
+// What the queries answer when asked from a routine, after the frame's per-frame steps, as the
+// screen flow asks them. UI targets: none, "Button", "Other"; world targets: none, "Crate",
+// "Barrel".
+struct Answers {
+  bool tap[3] = {};
+  bool longTap[3] = {};
+  bool drug[3] = {};
+  bool touch[3] = {};
+  bool glide[3] = {};
+  Vector3 flick;
+  Vector3 swipe;
+};
+enum Target { kNone = 0, kFirst = 1, kSecond = 2 };
+
+class Probe : public Component {
+  SP_COMPONENT(Probe)
+ public:
+  const SceneObject* ui[3] = {};
+  const SceneObject* world[3] = {};
+  Answers last;
+
+  void Start() override { StartRoutine(Ask()); }
+
+ private:
+  Routine Ask() {
+    for (;;) {
+      const InputSetting& input = *InputSetting::Instance();
+      for (int i = 0; i < 3; ++i) {
+        last.tap[i] = input.TapInput(ui[i]);
+        last.longTap[i] = input.LongTapInput(ui[i]);
+        last.drug[i] = input.DrugInput(ui[i]);
+        last.touch[i] = input.TouchInput(world[i]);
+        last.glide[i] = input.GlideInput(world[i]);
+      }
+      last.flick = input.FlickInput();
+      last.swipe = input.SwipeInput();
+      co_yield NextFrame;
+    }
+  }
+};
+
 class InputSettingTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -60,6 +101,11 @@ class InputSettingTest : public testing::Test {
     crate = Solid("Crate", {0, 0, 0});
     barrel = Solid("Barrel", {2, 0, -3});
     input = scene.CreateObject("Input")->AddComponent<InputSetting>();
+    probe = scene.CreateObject("Probe")->AddComponent<Probe>();
+    probe->ui[kFirst] = button;
+    probe->ui[kSecond] = other;
+    probe->world[kFirst] = crate;
+    probe->world[kSecond] = barrel;
     Frame();
   }
   void TearDown() override { InputSystem::Stop(); }
@@ -120,34 +166,35 @@ class InputSettingTest : public testing::Test {
   SceneObject* crate = nullptr;
   SceneObject* barrel = nullptr;
   InputSetting* input = nullptr;
+  Probe* probe = nullptr;
+  const Answers& a() const { return probe->last; }
 };
 
 TEST_F(InputSettingTest, TapAndDragCompareTheSelectionWithTheTarget) {
   struct Case {
     const char* label;
     Vector2 at;
-    const SceneObject* selected;  // what the press selects: null for no button
+    Target selected;  // what the press selects
   };
   const Case cases[] = {
-      {"empty screen", kEmptyPoint, nullptr},
-      {"button", kButtonPoint, button},
-      {"graphic inside the button", kIconPoint, button},
-      {"other button", kOtherPoint, other},
+      {"empty screen", kEmptyPoint, kNone},
+      {"button", kButtonPoint, kFirst},
+      {"graphic inside the button", kIconPoint, kFirst},
+      {"other button", kOtherPoint, kSecond},
   };
-  const SceneObject* targets[] = {nullptr, button, other};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Down(c.at);
-    for (const SceneObject* target : targets) {
-      EXPECT_EQ(input->TapInput(target), target == c.selected);
-      EXPECT_EQ(input->DrugInput(target), target == c.selected);
+    for (int t = 0; t < 3; ++t) {
+      EXPECT_EQ(a().tap[t], t == c.selected) << t;
+      EXPECT_EQ(a().drug[t], t == c.selected) << t;
     }
     Frame();  // held: no longer a tap, still a drag
-    EXPECT_FALSE(input->TapInput(c.selected));
-    EXPECT_TRUE(input->DrugInput(c.selected));
+    EXPECT_FALSE(a().tap[c.selected]);
+    EXPECT_TRUE(a().drug[c.selected]);
     Up(c.at);
-    EXPECT_FALSE(input->TapInput(c.selected));
-    EXPECT_FALSE(input->DrugInput(c.selected));
+    EXPECT_FALSE(a().tap[c.selected]);
+    EXPECT_FALSE(a().drug[c.selected]);
     Frame();
   }
 }
@@ -158,11 +205,11 @@ TEST_F(InputSettingTest, TheSelectionStaysUntilTheNextPress) {
   Frame(5);
   EXPECT_EQ(UISelection::current(), button);
   Down(kButtonPoint);  // the same button again
-  EXPECT_TRUE(input->TapInput(button));
+  EXPECT_TRUE(a().tap[kFirst]);
   Up(kButtonPoint);
   Down(kEmptyPoint);  // elsewhere: cleared
-  EXPECT_TRUE(input->TapInput(nullptr));
-  EXPECT_FALSE(input->TapInput(button));
+  EXPECT_TRUE(a().tap[kNone]);
+  EXPECT_FALSE(a().tap[kFirst]);
   Up(kEmptyPoint);
 }
 
@@ -175,15 +222,15 @@ TEST_F(InputSettingTest, LongTapNeedsStrictlyMoreThanOneAndAHalfSeconds) {
     SCOPED_TRACE(c.frames);
     Down(kButtonPoint);
     Frame(c.frames - 2);
-    EXPECT_FALSE(input->LongTapInput(button));  // only on the release
+    EXPECT_FALSE(a().longTap[kFirst]);  // only on the release
     Up(kButtonPoint);
     EXPECT_FLOAT_EQ(input->waitTime(), c.frames * kDt);  // the release frame counts
-    EXPECT_EQ(input->LongTapInput(button), c.longTap);
-    EXPECT_FALSE(input->LongTapInput(nullptr));  // another target
-    EXPECT_FALSE(input->LongTapInput(other));
+    EXPECT_EQ(a().longTap[kFirst], c.longTap);
+    EXPECT_FALSE(a().longTap[kNone]);  // other targets
+    EXPECT_FALSE(a().longTap[kSecond]);
     Frame();
     EXPECT_EQ(input->waitTime(), 0);
-    EXPECT_FALSE(input->LongTapInput(button));
+    EXPECT_FALSE(a().longTap[kFirst]);
   }
 }
 
@@ -191,21 +238,21 @@ TEST_F(InputSettingTest, TouchHitsTheNearestColliderOnlyInThePressFrame) {
   struct Case {
     const char* label;
     Vector2 at;
-    const SceneObject* touched;
+    Target touched;  // kNone: nothing under the pointer
   };
   const Case cases[] = {
-      {"on the crate", ScreenOf(crate), crate},
-      {"on the barrel", ScreenOf(barrel), barrel},
-      {"on nothing", kEmptyPoint, nullptr},
+      {"on the crate", ScreenOf(crate), kFirst},
+      {"on the barrel", ScreenOf(barrel), kSecond},
+      {"on nothing", kEmptyPoint, kNone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Down(c.at);
-    EXPECT_EQ(input->TouchInput(crate), c.touched == crate);
-    EXPECT_EQ(input->TouchInput(barrel), c.touched == barrel);
-    EXPECT_FALSE(input->TouchInput(nullptr));  // even when the ray hits something
+    EXPECT_EQ(a().touch[kFirst], c.touched == kFirst);
+    EXPECT_EQ(a().touch[kSecond], c.touched == kSecond);
+    EXPECT_FALSE(a().touch[kNone]);  // no target: false even when the ray hits something
     Frame();
-    EXPECT_FALSE(input->TouchInput(c.touched));
+    EXPECT_FALSE(a().touch[c.touched]);
     Up(c.at);
   }
 }
@@ -213,8 +260,8 @@ TEST_F(InputSettingTest, TouchHitsTheNearestColliderOnlyInThePressFrame) {
 TEST_F(InputSettingTest, GlideAndSwipeCountTheMoveSinceThePreviousFrame) {
   const Vector2 p = ScreenOf(crate);
   Down(p);
-  EXPECT_FALSE(input->GlideInput(crate));  // never in the press frame
-  EXPECT_EQ(input->SwipeInput(), Vector3::Zero());
+  EXPECT_FALSE(a().glide[kFirst]);  // never in the press frame
+  EXPECT_EQ(a().swipe, Vector3::Zero());
 
   struct Step {
     float dx;  // pixels moved in this frame, along x
@@ -225,46 +272,45 @@ TEST_F(InputSettingTest, GlideAndSwipeCountTheMoveSinceThePreviousFrame) {
     SCOPED_TRACE(s.dx);
     x += s.dx;
     MoveTo({x, p.y});
-    EXPECT_EQ(input->GlideInput(crate), s.glide);
-    EXPECT_FALSE(input->GlideInput(barrel));   // not under the pointer
-    EXPECT_FALSE(input->GlideInput(nullptr));  // no target
-    EXPECT_FLOAT_EQ(input->SwipeInput().x, s.dx);
-    EXPECT_EQ(input->SwipeInput().y, 0);
+    EXPECT_EQ(a().glide[kFirst], s.glide);
+    EXPECT_FALSE(a().glide[kSecond]);  // not under the pointer
+    EXPECT_FALSE(a().glide[kNone]);    // no target
+    EXPECT_FLOAT_EQ(a().swipe.x, s.dx);
+    EXPECT_EQ(a().swipe.y, 0);
   }
   Queue(PointerEvent::Kind::Move, {x + 50, p.y});
   Up({x + 50, p.y});
-  EXPECT_FALSE(input->GlideInput(crate));
-  EXPECT_EQ(input->SwipeInput(), Vector3::Zero());
+  EXPECT_FALSE(a().glide[kFirst]);
+  EXPECT_EQ(a().swipe, Vector3::Zero());
 }
 
 TEST_F(InputSettingTest, FlickIsTheAverageVelocityOfThePressInItsReleaseFrameOnly) {
   Down({100, 100});
-  EXPECT_EQ(input->FlickInput(), Vector3::Zero());
+  EXPECT_EQ(a().flick, Vector3::Zero());
   MoveTo({200, 300});
-  EXPECT_EQ(input->FlickInput(), Vector3::Zero());
+  EXPECT_EQ(a().flick, Vector3::Zero());
   MoveTo({300, 400});
   Up({400, 500});  // four frames, 0.125 s, for (300, 400) pixels
-  const Vector3 v = input->FlickInput();
-  EXPECT_FLOAT_EQ(v.x, 2400);
-  EXPECT_FLOAT_EQ(v.y, 3200);
-  EXPECT_EQ(v.z, 0);
+  EXPECT_FLOAT_EQ(a().flick.x, 2400);
+  EXPECT_FLOAT_EQ(a().flick.y, 3200);
+  EXPECT_EQ(a().flick.z, 0);
   Frame();
-  EXPECT_EQ(input->FlickInput(), Vector3::Zero());
+  EXPECT_EQ(a().flick, Vector3::Zero());
 
   // Under a stopped clock a press takes no time at all: no velocity instead of a division by 0.
   Time::SetTimeScale(0);
   Down({100, 100});
   Up({400, 500});
-  const Vector3 stopped = input->FlickInput();
-  EXPECT_EQ(stopped, Vector3::Zero());
-  EXPECT_FALSE(std::isnan(stopped.x));
+  EXPECT_EQ(a().flick, Vector3::Zero());
+  EXPECT_FALSE(std::isnan(a().flick.x));
 }
 
 TEST_F(InputSettingTest, TheFirstInstanceStaysAndALaterOneRemovesItself) {
   EXPECT_EQ(InputSetting::Instance(), input);
-  SceneObject* second = scene.CreateObject("Second");
+  Ref<SceneObject> second = scene.CreateObject("Second");
   second->AddComponent<InputSetting>();
-  EXPECT_FALSE(second->alive());
+  Frame();
+  EXPECT_FALSE(second);  // removed its own object
   EXPECT_EQ(InputSetting::Instance(), input);
 
   // Once the registered one is gone, a new one registers itself.

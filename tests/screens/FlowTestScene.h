@@ -173,6 +173,10 @@ class FlowTest : public ::testing::Test {
   // the retry offer is up.
   void Lose() {
     Tap(kAimDown);
+    WaitForRetry();
+  }
+  // Frames until the lost play's retry offer is up.
+  void WaitForRetry() {
     FramesUntil([&] { return Shown("Retry"); }, 200, "the retry offer");
   }
   // During a play, aiming: one launch that wins the stage, then frames until the next stage of

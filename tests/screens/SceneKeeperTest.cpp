@@ -99,9 +99,10 @@ TEST_F(SceneKeeperTest, TheStartScreenButtonsDoNotStartAPlay) {
 TEST_F(SceneKeeperTest, InterstitialsComeAfterTheSecondAndFourthPlaysOnly) {
   Launch();
   // Play 1, lost; the rewarded offer plays on with the same stage.
-  Lose();
+  Tap(kAimDown);
   EXPECT_EQ(Player::playNum, 1);
   EXPECT_EQ(Stored("playNum"), 0);  // raised after the play's save
+  WaitForRetry();
   const SceneObject* stage = scene->FindWithTag("Stage");
   const int stageSetUps = CountLines("StageInitialize(1)");
   Down(kSubmit);
@@ -140,8 +141,11 @@ TEST_F(SceneKeeperTest, TheRetryCountdownRunsTenSecondsThenTheFailureScreenLeads
     const float elapsed = frames * kDt;
     const std::string count = Label("Retry/Count/Num");
     const float fill = Canvas().Child("Retry/Count/Gage").Require<Image>().fillAmount();
-    if (elapsed < 1 - 1e-4f) EXPECT_EQ(count, "10") << elapsed;
-    if (elapsed > 9 + 1e-4f) EXPECT_EQ(count, "1") << elapsed;
+    if (elapsed < 1 - 1e-4f) {
+      EXPECT_EQ(count, "10") << elapsed;
+    } else if (elapsed > 9 + 1e-4f) {
+      EXPECT_EQ(count, "1") << elapsed;
+    }
     EXPECT_NEAR(fill, elapsed / 10, 1e-4f);
     Frame();
     ASSERT_LT(++frames, 320);
@@ -205,6 +209,8 @@ TEST_F(SceneKeeperTest, ClearingRaisesTheLevelAfterTheSave) {
   EXPECT_FALSE(Shown("Play"));
   EXPECT_EQ(Player::level, 2);
   EXPECT_EQ(Stored("level"), 1);  // still the old level while the clear screen is up
+  EXPECT_GT(Player::money, 0);    // the allies' money of the level, saved when the screen opened
+  EXPECT_EQ(Stored("money"), Player::money);
   SceneObject* confetti = Canvas().Find("Confetti");
   ASSERT_NE(confetti, nullptr);
   EXPECT_FLOAT_EQ(confetti->transform().position().x, 540);

@@ -17,6 +17,8 @@
 #include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/ServiceSettings.h"
+#include "platform/services/ServiceSetup.h"
 #include "platform/text/Culture.h"
 
 namespace sp::Runner {
@@ -54,8 +56,10 @@ int Configure(const Options& o) {
       return Fail(kExitBadArguments, "the assets folder '" + o.assetsDir + "' does not exist");
     Resources::SetSearchPath({o.assetsDir});
   }
-  Prefs::Open(o.dataDir.empty() ? Prefs::DefaultDataDir() : o.dataDir);
+  const std::string dataDir = o.dataDir.empty() ? Prefs::DefaultDataDir() : o.dataDir;
+  Prefs::Open(dataDir);
   App::SetSystemCallsEnabled(!o.headless);
+  ServiceSetup::Install(App::Platform(), dataDir);
   return -1;
 }
 
@@ -77,6 +81,7 @@ int Main(int argc, char** argv) {
   Scene scene;
   try {
     Content::ValidateAll();
+    ServiceSettings::Current();  // a broken settings file stops the start, as broken content does
     scene.LoadScene(kMainScene);
   } catch (const ContentError& e) {
     return Fail(kExitContentError, e.what());
@@ -87,6 +92,7 @@ int Main(int argc, char** argv) {
     FrameLoop::RunFrame(scene, dt);
     if (App::QuitRequested()) break;
   }
+  ServiceSetup::Uninstall();  // the house ads' objects go while their scene is still here
   Prefs::Flush();
   return kExitOk;
 }

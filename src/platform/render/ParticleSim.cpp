@@ -11,7 +11,7 @@ namespace sp {
 void ParticleSim::Play(const ParticleSettings& s, const Emitter& e) {
   emitting_ = true;
   elapsed_ = 0;
-  rateCarry_ = 0;
+  rateEmitted_ = 0;
   Emit(s, e, s.burst);
 }
 
@@ -65,18 +65,20 @@ void ParticleSim::Step(const ParticleSettings& s, float dt, const Emitter& e) {
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
   if (!emitting_) return;
   elapsed_ += dt;
-  if (s.rate > 0) {
-    // Only the part of the step inside the duration emits (a loop starts its next round below).
-    float within = std::fmin(dt, std::fmax(0.0f, s.duration - (elapsed_ - dt)));
-    rateCarry_ += s.rate * within;
-    int n = static_cast<int>(rateCarry_);
-    rateCarry_ -= static_cast<float>(n);
-    Emit(s, e, n);
-  }
+  // Rate emission counts from the start of the round, so rounding never loses a particle.
+  auto emitDue = [&](float upTo) {
+    if (s.rate <= 0) return;
+    int due = static_cast<int>(std::floor(s.rate * std::fmin(upTo, s.duration) + 1e-3f));
+    if (due > rateEmitted_) Emit(s, e, due - rateEmitted_);
+    rateEmitted_ = std::max(rateEmitted_, due);
+  };
+  emitDue(elapsed_);
   if (elapsed_ >= s.duration) {
     if (s.loop && s.duration > 0) {
       elapsed_ = std::fmod(elapsed_, s.duration);
+      rateEmitted_ = 0;
       Emit(s, e, s.burst);
+      emitDue(elapsed_);
     } else {
       emitting_ = false;
     }

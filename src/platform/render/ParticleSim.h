@@ -79,7 +79,8 @@ class ParticleSim {
   void Emit(const ParticleSettings& s, const Emitter& e, int count);
   std::vector<Particle> particles_;
   bool emitting_ = false;
-  float elapsed_ = 0, rateCarry_ = 0;
+  float elapsed_ = 0;    // seconds into the current round of emission
+  int rateEmitted_ = 0;  // particles the rate has given in this round
 };
 
 }  // namespace sp

@@ -137,7 +137,7 @@ TEST_P(JoinTest, AlliesJoinOnlyDuringALaunch) {
   EXPECT_EQ(goal.tag(), "Follower") << c.label;
   EXPECT_EQ(goal.layer(), Layers::NameToLayer("Follower"));
   EXPECT_EQ(walker.tag(), "Ally");
-  EXPECT_EQ(manager->Status.followers.size(), 1u);
+  ASSERT_EQ(manager->Status.followers.size(), 1u);
   EXPECT_EQ(manager->Status.followers[0].get(), &goal);
   EXPECT_EQ(manager->Status.hitPoint, 2);  // 1 whatever the authored hit points
   EXPECT_EQ(MasterData::PlayerClass::money, 1300);

@@ -61,7 +61,8 @@ TEST_F(LaunchTest, ALaunchThatMeetsNoBossSlidesAboutTwoHundredUnitsAndStops) {
   RoutineHandle launch = Launch(Vector3::Left());
   EXPECT_TRUE(log.Contains("ShotPlayer((-1, 0, 0))"));
   EXPECT_TRUE(manager->Status.shooting);
-  EXPECT_EQ(player().Setting.moveSpeed, MasterData::SettingClass::shotSpeed);
+  // The first step runs at once and has already slowed down by one frame's share.
+  EXPECT_FLOAT_EQ(player().Setting.moveSpeed, MasterData::SettingClass::shotSpeed - kDt);
   Frame(300);
   EXPECT_NEAR(Speed(), 10, 0.2f);  // slowing linearly
   FramesUntil([&] { return !launch.Running(); }, 400);

@@ -39,7 +39,7 @@ AdManager* Ads() { return AdManager::Instance(); }
 
 }  // namespace
 
-InputSetting& SceneKeeper::Input() {
+InputSetting& SceneKeeper::Gestures() {
   InputSetting* input = InputSetting::Instance();
   if (!input) throw ContentError("the screens need an InputSetting in the scene");
   return *input;
@@ -94,7 +94,7 @@ Routine SceneKeeper::StartProcess() {
   start->SetActive(true);
 
   for (;;) {
-    InputSetting& input = Input();
+    InputSetting& input = Gestures();
     if (input.TapInput(anotherGame.get())) {
       App::OpenURL(StoreSettings::Current().anotherGameUrl);
     } else if (input.TapInput(vibration.get())) {
@@ -164,7 +164,7 @@ Routine SceneKeeper::RetryProcess() {
   float t = 0;  // seconds the offer has been up
   const float offerTime = kOfferSeconds;
   for (;;) {
-    InputSetting& input = Input();
+    InputSetting& input = Gestures();
     if (input.TapInput(submit.get())) {
       // The new play goes on with the same stage; the play loop puts the player back at the start.
       if (AdManager* ads = Ads()) ads->ShowRewarded();
@@ -197,7 +197,7 @@ Routine SceneKeeper::MissProcess() {
   miss->SetActive(true);
 
   for (;;) {
-    if (Input().TapInput(nullptr)) {
+    if (Gestures().TapInput(nullptr)) {
       miss->SetActive(false);
       // A frame's pause, so that this press does not also start a play on the start screen.
       co_yield NextFrame;

@@ -45,7 +45,8 @@ class SceneKeeper : public Component {
  private:
   // "On" under the vibration button while vibration is on, "Off" while it is off.
   static void ShowVibration(SceneObject& vibrationButton);
-  static InputSetting& Input();
+  // The touch input; a scene without one is a fault of the content.
+  static InputSetting& Gestures();
 
   Ref<SceneObject> basis;
   Ref<SceneObject> start;

@@ -10,6 +10,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/app/Screen.h"
+#include "platform/app/StoreSettings.h"
 #include "platform/content/Content.h"
 #include "platform/content/Resources.h"
 #include "platform/core/ContentError.h"
@@ -128,6 +129,7 @@ int Main(int argc, char** argv) {
       Physics::LoadSettings();     // layer names and the collision matrix, before anything is built
       Content::ValidateAll();
       ServiceSettings::Current();  // a broken settings file stops the start, as broken content does
+      StoreSettings::Current();
       scene.LoadScene(kMainScene);
     } catch (const ContentError& e) {
       code = Fail(kExitContentError, e.what());

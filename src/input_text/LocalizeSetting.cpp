@@ -114,12 +114,21 @@ std::vector<std::string_view> LocalizeSetting::SplitFields(std::string_view line
 std::optional<std::vector<std::string>> LocalizeSetting::GetKeyword(std::string_view key,
                                                                     const TextAsset* textAsset) {
   if (!textAsset) return std::nullopt;
-  for (std::string_view line : SplitLines(textAsset->text)) {
-    std::vector<std::string_view> fields = SplitFields(line);
-    if (fields[0] != key) continue;
-    std::vector<std::string> texts(fields.begin() + 1, fields.end());
-    if (texts.size() < static_cast<size_t>(kLanguageCount)) texts.resize(kLanguageCount);
-    return texts;
+  // Line by line from the top; only the matching row is split into its texts.
+  const std::string_view text = textAsset->text;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    const std::string_view first = line.substr(0, line.find(','));
+    if (first == key) {
+      std::vector<std::string_view> fields = SplitFields(line);
+      std::vector<std::string> texts(fields.begin() + 1, fields.end());
+      if (texts.size() < static_cast<size_t>(kLanguageCount)) texts.resize(kLanguageCount);
+      return texts;
+    }
+    start = end + ((end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ? 2 : 1);
   }
   return std::nullopt;
 }

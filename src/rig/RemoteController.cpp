@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Shader.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"
@@ -197,10 +198,11 @@ std::optional<std::vector<Collider*>> RemoteController::HitCollider(ColliderType
 
 void RemoteController::ChangeShader(ShaderType shaderType) {
   Log::Call("ChangeShader", shaderType);
-  const std::string shader = "Shader/" + ToText(shaderType);
+  // A shader resource that is not there is a fault of the content: Load raises it.
+  const Shader& shader = Shader::Load("Shader/" + ToText(shaderType));
   // Each renderer's material is its own instance, so objects sharing the look keep theirs.
   for (Renderer* renderer : gameObject().GetComponentsInChildren<Renderer>())
-    renderer->material().shader = shader;
+    renderer->material().shader = shader.path();
 }
 
 }  // namespace sp

@@ -3,13 +3,19 @@
 // process-wide; DataSave, DataLoad and DataCheck move the first two to and from the
 // preferences store. The screen flow decides when they run; everything else reads and
 // changes the records in memory. Main thread only, no locking.
+//
+// It is a component only in name: nothing creates or looks up an instance, and everything
+// in it is static for the whole process.
 
+#include "platform/scene/Component.h"
 #include "platform/text/DateTime.h"
 
 namespace sp {
 
-class MasterData {
+class MasterData : public Component {
  public:
+  const char* TypeName() const override { return "MasterData"; }
+
   // What the player can change. Stored.
   struct ConfigClass {
     static inline bool vibration = true;  // every vibration of the game waits on this

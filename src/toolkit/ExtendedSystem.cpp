@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -43,10 +42,15 @@ float RoundTwoDecimals(float value) {
   for (size_t i = 0; i < dot + 3; ++i)
     if (i != dot) cents = cents * 10 + (text[i] - '0');
   if (text[dot + 3] >= '5') ++cents;
-  std::string rounded = (value < 0 ? "-" : "") + std::to_string(cents / 100) + "." +
-                        static_cast<char>('0' + cents % 100 / 10) + static_cast<char>('0' + cents % 10);
+  char out[32];
+  char* p = out;
+  if (value < 0) *p++ = '-';
+  p = std::to_chars(p, out + sizeof out - 3, cents / 100).ptr;
+  *p++ = '.';
+  *p++ = static_cast<char>('0' + cents % 100 / 10);
+  *p++ = static_cast<char>('0' + cents % 10);
   float result = value;
-  std::from_chars(rounded.data(), rounded.data() + rounded.size(), result);
+  std::from_chars(out, p, result);
   return result;
 }
 

@@ -117,7 +117,7 @@ class SystemFunc : public Component {
   // Seconds to hours.minutes: 3723 → 1.02, 5400 → 1.3, −90 → −0.01 (seconds dropped).
   static float CalculateTime(float value);
   // Moves `target` from where it is along the curve through `positions` (world positions, at
-  // least one) and snaps it onto the last one.
+  // least one) and snaps it onto the last one. A speed of 0 goes straight to the end.
   static Routine MovePosition(Ref<SceneObject> target, BenchMark benchMark, float value, EaseType easeType,
                               std::vector<Vector3> positions);
   // Turns `target`'s forward axis towards `direction` (any length, not zero).
@@ -125,8 +125,8 @@ class SystemFunc : public Component {
                                  Vector3 direction);
 
   // ---- value and colour transitions ----
-  // `time` is in seconds and must not be 0; a negative time ends the routine at once. A widget
-  // destroyed on the way ends the routine at its next step.
+  // `time` is in seconds; a negative time ends the routine at once, a time of 0 makes the whole
+  // change in the first step. A widget destroyed on the way ends the routine at its next step.
 
   // Adds `value` to the slider's value over `time`.
   static Routine GageChange(Ref<Slider> slider, float value, float time);

@@ -33,6 +33,10 @@ int32_t TruncateToInt(float v) {
   return static_cast<int32_t>(v);
 }
 
+// A speed of 0 makes the duration infinite (or 0 / 0 for no way to go): the eased phase would then
+// hold the target at its start for good. Such a move goes straight to its end placement.
+float Finite(float stepTime) { return std::isfinite(stepTime) ? stepTime : 0; }
+
 }  // namespace
 
 float SystemFunc::EaseFraction(EaseType easeType, float time, float stepTime) {
@@ -89,7 +93,7 @@ Routine SystemFunc::MovePosition(Ref<SceneObject> target, BenchMark benchMark, f
 
   float stepTime = 0;
   if (benchMark == BenchMark::Speed)
-    stepTime = BezierLength(points, 100) / value;
+    stepTime = Finite(BezierLength(points, 100) / value);
   else if (benchMark == BenchMark::Time)
     stepTime = value;
 
@@ -113,7 +117,7 @@ Routine SystemFunc::RotateDirection(Ref<SceneObject> target, BenchMark benchMark
 
   float stepTime = 0;
   if (benchMark == BenchMark::Speed)
-    stepTime = Vector3::Angle(target->transform().forward(), direction) / (value * Mathf::Rad2Deg);
+    stepTime = Finite(Vector3::Angle(target->transform().forward(), direction) / (value * Mathf::Rad2Deg));
   else if (benchMark == BenchMark::Time)
     stepTime = value;
   const Vector3 origin = target->transform().forward();

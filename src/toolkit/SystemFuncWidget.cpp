@@ -23,10 +23,18 @@ float StepSeconds(float remaining) {
 
 const Component* Widget(const Ref<Component>& w) { return w.get(); }
 
+// A time of 0 would make the rate infinite and the first increment 0 × ∞, a NaN that sticks to
+// the widget for good. Over no time the whole change happens at once instead.
+bool NoTime(float time) { return time == 0; }
+
 }  // namespace
 
 Routine SystemFunc::GageChange(Ref<Slider> slider, float value, float time) {
   Log::Call("GageChange", Widget(slider), value, time);
+  if (NoTime(time)) {
+    if (Slider* s = slider.get()) s->SetValue(s->value() + value);
+    co_return;
+  }
   const float rate = value / time;
   while (time >= 0) {
     Slider* s = slider.get();
@@ -39,6 +47,10 @@ Routine SystemFunc::GageChange(Ref<Slider> slider, float value, float time) {
 
 Routine SystemFunc::BarChange(Ref<Image> image, float value, float time) {
   Log::Call("BarChange", Widget(image), value, time);
+  if (NoTime(time)) {
+    if (Image* i = image.get()) i->SetFillAmount(i->fillAmount() + value);
+    co_return;
+  }
   const float rate = value / time;
   while (time >= 0) {
     Image* i = image.get();
@@ -52,6 +64,10 @@ Routine SystemFunc::BarChange(Ref<Image> image, float value, float time) {
 Routine SystemFunc::TextColoring(Ref<Text> text, Color color, float time) {
   Log::Call("TextColoring", Widget(text), color, time);
   if (!text) co_return;
+  if (NoTime(time)) {
+    text->SetColor(color);
+    co_return;
+  }
   // The rate per second, channel by channel, fixed at this first step.
   const Color rate = (color - text->color()) / time;
   while (time >= 0) {
@@ -66,6 +82,10 @@ Routine SystemFunc::TextColoring(Ref<Text> text, Color color, float time) {
 Routine SystemFunc::ImageColoring(Ref<Image> image, Color color, float time) {
   Log::Call("ImageColoring", Widget(image), color, time);
   if (!image) co_return;
+  if (NoTime(time)) {
+    image->SetColor(color);
+    co_return;
+  }
   const Color rate = (color - image->color()) / time;
   while (time >= 0) {
     Image* i = image.get();

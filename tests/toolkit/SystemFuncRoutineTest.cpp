@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "ToolkitTestScene.h"
 #include "platform/core/Mathf.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
-#include "ToolkitTestScene.h"
 
 namespace sp::testing_toolkit {
 namespace {
@@ -37,7 +37,7 @@ TEST_F(ToolkitTest, ActiveCheckIsFalseForMissingDestroyedAndInactiveTargets) {
     Ref<SceneObject> target;
     bool expected;
   } cases[] = {
-      {"never set", nullptr, false},     {"active", active, true},          {"inactive itself", off, false},
+      {"never set", nullptr, false},        {"active", active, true},      {"inactive itself", off, false},
       {"inactive parent", underOff, false}, {"destroyed", goneRef, false},
   };
   for (const Case& c : cases) EXPECT_EQ(SystemFunc::ActiveCheck(c.target), c.expected) << c.label;
@@ -47,8 +47,8 @@ TEST_F(ToolkitTest, GetAllObjectsDropsOnlyTheTwoExactHideFlagSets) {
   struct Flagged {
     const char* name;
     int flags;
-  } objects[] = {{"Plain", 0}, {"NotEditable", 8}, {"HideAndDontSave", 61}, {"Flags62", 62},
-                 {"Flags9", 9}, {"Flags12", 12}};
+  } objects[] = {{"Plain", 0},    {"NotEditable", 8}, {"HideAndDontSave", 61},
+                 {"Flags62", 62}, {"Flags9", 9},      {"Flags12", 12}};
   for (const Flagged& f : objects) Make(f.name)->SetHideFlags(static_cast<HideFlags>(f.flags));
   Make("Inactive")->SetActive(false);
 
@@ -291,9 +291,10 @@ TEST_F(SwingCameraTest, ShakesAlongTheWorldAxesWithAFallingAmplitudeAndReturnsEx
   for (int step = 0; step < 20; ++step) {
     const float t = 15 * Time::TimeAsFloat();
     const float amplitude = remaining / 1;
-    const Vector3 expected = home + Vector3(Mathf::PerlinNoise(t, seed.y) - 0.5f, Mathf::PerlinNoise(t, seed.z) - 0.5f,
-                                            Mathf::PerlinNoise(t, seed.x) - 0.5f) *
-                                        amplitude;
+    const Vector3 expected =
+        home + Vector3(Mathf::PerlinNoise(t, seed.y) - 0.5f, Mathf::PerlinNoise(t, seed.z) - 0.5f,
+                       Mathf::PerlinNoise(t, seed.x) - 0.5f) *
+                   amplitude;
     const Vector3 at = cameraTransform().position();
     EXPECT_NEAR(at.x, expected.x, 1e-5f) << "step " << step;
     EXPECT_NEAR(at.y, expected.y, 1e-5f) << "step " << step;

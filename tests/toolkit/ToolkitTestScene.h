@@ -22,7 +22,7 @@ class Host : public Component {
 };
 
 class ToolkitTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     Time::Reset();
     Time::SetTimeScale(1);

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include "platform/app/Screen.h"
+#include "platform/core/Time.h"
+
 #include <cctype>
 #include <cstdlib>
 
@@ -22,10 +25,6 @@ RuntimePlatform RealPlatform() {
 struct State {
   RuntimePlatform platform = RealPlatform();
   std::optional<SystemLanguage> language;  // detected at first use
-  int width = 1080, height = 1920;
-  ScreenOrientation orientation = ScreenOrientation::Portrait;
-  int targetFrameRate = -1;
-  int vSyncCount = 1;
   bool quit = false;
   bool systemCalls = false;
   std::string lastUrl;
@@ -101,7 +100,13 @@ bool UrlAllowed(const std::string& url) {
 
 }  // namespace
 
-void App::Reset() { S() = State{}; }
+void App::Reset() {
+  S() = State{};
+  Screen::SetSize(1080, 1920);
+  Screen::SetOrientation(Screen::Orientation::Portrait);
+  Time::SetTargetFrameRate(-1);
+  Time::SetVSyncCount(1);
+}
 
 RuntimePlatform App::Platform() { return S().platform; }
 void App::SetPlatform(RuntimePlatform platform) { S().platform = platform; }
@@ -170,16 +175,19 @@ SystemLanguage App::DetectLanguage() {
   return SystemLanguage::Unknown;
 }
 
-int App::ScreenWidth() { return S().width; }
-int App::ScreenHeight() { return S().height; }
-void App::SetScreenSize(int width, int height) { S().width = width, S().height = height; }
-ScreenOrientation App::Orientation() { return S().orientation; }
-void App::SetOrientation(ScreenOrientation orientation) { S().orientation = orientation; }
+// The screen and the frame pacing have one home each (Screen, Time); these pass through.
+int App::ScreenWidth() { return Screen::width(); }
+int App::ScreenHeight() { return Screen::height(); }
+void App::SetScreenSize(int width, int height) { Screen::SetSize(width, height); }
+ScreenOrientation App::Orientation() { return static_cast<ScreenOrientation>(Screen::orientation()); }
+void App::SetOrientation(ScreenOrientation orientation) {
+  Screen::SetOrientation(static_cast<Screen::Orientation>(orientation));
+}
 
-int App::TargetFrameRate() { return S().targetFrameRate; }
-void App::SetTargetFrameRate(int framesPerSecond) { S().targetFrameRate = framesPerSecond; }
-int App::VSyncCount() { return S().vSyncCount; }
-void App::SetVSyncCount(int count) { S().vSyncCount = count; }
+int App::TargetFrameRate() { return Time::TargetFrameRate(); }
+void App::SetTargetFrameRate(int framesPerSecond) { Time::SetTargetFrameRate(framesPerSecond); }
+int App::VSyncCount() { return Time::VSyncCount(); }
+void App::SetVSyncCount(int count) { Time::SetVSyncCount(count); }
 
 void App::Quit() { S().quit = true; }
 bool App::QuitRequested() { return S().quit; }

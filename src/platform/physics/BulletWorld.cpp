@@ -213,7 +213,9 @@ void BulletWorld::PlaceObject(uint32_t slot) {
   if (s.def.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   if (s.object->getCollisionFlags() != flags && s.inWorld) RemoveObject(s);
   s.object->setCollisionFlags(flags);
-  if (s.controller) s.object->forceActivationState(DISABLE_DEACTIVATION);
+  // A controller always counts as moving; a static collider counts as asleep, as Bullet does for
+  // static bodies, so bodies asleep on it are not tested against it every sub-step.
+  s.object->forceActivationState(s.controller ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   s.object->setWorldTransform(ShapeWorld(s));
   if (!s.inWorld) {
     world.addCollisionObject(s.object.get(), -1, -1);
@@ -368,7 +370,7 @@ int BulletWorld::SlotOfShape(const btCollisionObject* o, const btCollisionShape*
 bool BulletWorld::ObjectPasses(const btCollisionObject* o, const QueryFilter& f) const {
   if (int s = o->getUserIndex(); s >= 0) return SlotPasses(s, f);
   int b = o->getUserIndex2();
-  if (b < 0) return false;  // a query's own probe
+  if (b < 0 || f.onlyTriggers) return false;  // a query's own probe; bodies hold no triggers
   const BodySlot& body = bodies[b];
   if ((body.layers & f.layerMask) == 0) return false;
   return f.excludeGroup == 0 || body.group != f.excludeGroup;
@@ -380,6 +382,7 @@ bool BulletWorld::SlotPasses(int slot, const QueryFilter& f) const {
   if (!s.used || !s.def.enabled || slot == f.excludeSlot) return false;
   if (f.excludeGroup != 0 && s.def.group == f.excludeGroup) return false;
   if (((f.layerMask >> s.def.layer) & 1u) == 0) return false;
+  if (f.onlyTriggers) return s.def.isTrigger;
   return !s.def.isTrigger || f.hitTriggers || f.collectTriggers;
 }
 
@@ -433,12 +436,8 @@ void BulletWorld::TriggerOverlaps(uint32_t slot, std::vector<uint32_t>& out) {
   f.hitTriggers = true;
   f.excludeGroup = s.def.group;
   f.excludeSlot = static_cast<int>(slot);
-  size_t first = out.size();
+  f.onlyTriggers = !s.def.isTrigger;  // a solid collider pairs with triggers only
   OverlapSlots(*s.shape, ShapeWorld(s), f, out);
-  if (!s.def.isTrigger)  // a solid collider pairs with triggers only
-    out.erase(std::remove_if(out.begin() + static_cast<long>(first), out.end(),
-                             [this](uint32_t o) { return !colliders[o].def.isTrigger; }),
-              out.end());
 }
 
 // ---------------------------------------------------------------------------------------------

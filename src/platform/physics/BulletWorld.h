@@ -69,6 +69,7 @@ struct QueryFilter {
   uint32_t layerMask = ~0u;  // bits of layers it may hit
   bool hitTriggers = true;
   bool collectTriggers = false;  // sweeps: note triggers crossed (they never block)
+  bool onlyTriggers = false;     // overlaps of a solid collider: only triggers pair with it
   uint64_t excludeGroup = 0;     // never hit colliders of this non-zero group
   int excludeSlot = -1;          // never hit this collider
 };
@@ -98,7 +99,7 @@ struct BulletWorld {
   bool queriesHitTriggers = true;
   bool debugDraw = false;
   float fixedStep = 1.0f / 60;
-  int maxSubSteps = 8;
+  int maxSubSteps = 16;  // room for a doubled or tripled test speed at 30 frames a second
 
   std::vector<ColliderSlot> colliders;
   std::vector<uint32_t> freeColliders;

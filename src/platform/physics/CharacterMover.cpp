@@ -199,6 +199,7 @@ MoveResult CharacterMover::Move(BulletWorld& w, uint32_t slot, Vector3 motion) {
   }
   w.pairs.ReplaceFor(slot, keys);
 
+  if (w.listener) w.listener->OnControllerMoved(self, result);
   w.Dispatch(hits);
   w.Dispatch(events);
   return result;

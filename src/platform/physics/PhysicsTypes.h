@@ -125,6 +125,9 @@ class PhysicsListener {
   virtual void OnTriggerEnter(ColliderId /*trigger*/, ColliderId /*other*/) {}
   // A controller swept into a solid collider during Move; delivered before Move returns.
   virtual void OnControllerHit(const ControllerHit& /*hit*/) {}
+  // A controller's Move has settled its new position; called before its hits and trigger
+  // entries are delivered, so the owner can stand where the events happened.
+  virtual void OnControllerMoved(ColliderId /*controller*/, const MoveResult& /*result*/) {}
 };
 
 // One segment of the collider wireframes that the renderer draws when debug drawing is on.

@@ -424,13 +424,15 @@ size_t PhysicsWorld::bodyCount() const { return w_->bodies.size() - w_->freeBodi
 // ---------------------------------------------------------------------------------------------
 // Stepping and trigger events
 
-void PhysicsWorld::Step(float seconds) {
+void PhysicsWorld::Simulate(float seconds) {
   BulletWorld& w = *w_;
   if (seconds > 0) w.world.stepSimulation(seconds, w.maxSubSteps, w.fixedStep);
   for (const BodySlot& b : w.bodies)
     if (b.used && b.inWorld) w.FollowBody(b);
+}
 
-  // Every trigger is checked against what overlaps it now; pairs not found have ended.
+void PhysicsWorld::ReportTriggers() {
+  BulletWorld& w = *w_;
   std::vector<BulletWorld::TriggerEvent> events = std::move(w.scratchEvents);
   events.clear();
   std::vector<uint64_t>& found = w.scratchKeys;

@@ -44,7 +44,7 @@ class PhysicsWorld {
   bool queriesHitTriggers() const;
   void SetQueriesHitTriggers(bool on);
   // The fixed sub-step (seconds, default 1/60) and the most sub-steps one Step may take (default
-  // 8); time beyond that is dropped, so a long hitch does not make the next frame slower still.
+  // 16); time beyond that is dropped, so a long hitch does not make the next frame slower still.
   float fixedTimeStep() const;
   void SetFixedTimeStep(float seconds);
   int maxSubSteps() const;
@@ -104,7 +104,15 @@ class PhysicsWorld {
 
   // ---- stepping and events ----
   // Advances the simulation by `seconds` in fixed sub-steps, then reports trigger enters.
-  void Step(float seconds);
+  void Step(float seconds) {
+    Simulate(seconds);
+    ReportTriggers();
+  }
+  // The two halves of Step, for an owner that moves its objects in between.
+  void Simulate(float seconds);
+  // Checks every trigger against what overlaps it now; reports the pairs that began and forgets
+  // those that ended.
+  void ReportTriggers();
   // Reports at once the trigger enters of one collider at its current pose (after its owner
   // moved it between steps), and forgets its pairs that no longer overlap.
   void CheckTriggers(ColliderId id);

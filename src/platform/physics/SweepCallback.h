@@ -1,5 +1,5 @@
 #pragma once
-// Private to the physics room: the convex sweep result that controllers and sphere casts share.
+// Private to the physics room: the convex sweep result of the controllers' moves.
 // It keeps the nearest solid hit that the sweep runs into (a surface that faces the motion),
 // maps compound children back to their colliders, and can note the triggers crossed on the way.
 
@@ -37,9 +37,6 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
                       ? r.m_hitNormalLocal
                       : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (n.dot(dir) > -kParallel) return m_closestHitFraction;  // moving along it or away
-    // A sphere cast does not report what the sphere already overlaps where it starts.
-    if (skipOverlapAtStart && r.m_hitFraction <= 0 && (r.m_hitPointLocal - origin).length() < radius - 1e-3f)
-      return m_closestHitFraction;
     if (r.m_hitFraction < m_closestHitFraction) {
       m_closestHitFraction = r.m_hitFraction;
       slot = s;
@@ -53,9 +50,6 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   const QueryFilter& f;
   btVector3 dir;
   std::vector<Crossed>* crossed = nullptr;
-  bool skipOverlapAtStart = false;
-  btVector3 origin{0, 0, 0};
-  float radius = 0;
 
   int slot = -1;
   btVector3 normal{0, 0, 0};

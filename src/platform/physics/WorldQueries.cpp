@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/physics/BulletWorld.h"
-#include "platform/physics/SweepCallback.h"
+#include "platform/physics/SphereSweep.h"
 
 namespace sp {
 
@@ -83,20 +83,13 @@ bool WorldQueries::SphereCast(BulletWorld& w, Vector3 origin, float radius, Vect
   Vector3 dir = direction.Normalized();
   if (dir.SqrMagnitude() == 0 || !(maxDistance > 0) || !(radius > 0)) return false;
   float reach = ClampToWorld(w, origin, maxDistance, radius);
-  QueryFilter f = MaskFilter(w, mask);
-  btSphereShape sphere(radius);
-  SweepCallback cb(w, f, ToBt(dir));
-  cb.skipOverlapAtStart = true;
-  cb.origin = ToBt(origin);
-  cb.radius = radius;
-  w.world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), ToBt(origin)),
-                          btTransform(btQuaternion::getIdentity(), ToBt(origin + dir * reach)), cb, 0);
-  if (cb.slot < 0) return false;
-  hit.collider = w.IdOf(static_cast<uint32_t>(cb.slot));
-  hit.user = w.colliders[cb.slot].def.user;
-  hit.distance = cb.m_closestHitFraction * reach;
-  hit.point = FromBt(cb.point);
-  hit.normal = FromBt(cb.normal);
+  SphereSweepHit h;
+  if (!SphereSweep::Cast(w, ToBt(origin), radius, ToBt(dir), reach, MaskFilter(w, mask), h)) return false;
+  hit.collider = w.IdOf(static_cast<uint32_t>(h.slot));
+  hit.user = w.colliders[h.slot].def.user;
+  hit.distance = h.distance;
+  hit.point = FromBt(h.point);
+  hit.normal = FromBt(h.normal);
   return true;
 }
 

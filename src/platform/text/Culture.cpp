@@ -238,11 +238,16 @@ bool Culture::IsKnownTag(std::string_view tag) { return IsInvariantTag(tag) || L
 bool Culture::Set(std::string_view tag) {
   if (IsInvariantTag(tag)) {
     Current() = Build(icu::Locale::getRoot(), true);
+    UErrorCode st = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale("en_US_POSIX"), st);
     return true;
   }
   auto loc = LocaleOf(tag);
   if (!loc) return false;
   Current() = Build(*loc, false);
+  // Other ICU users (line breaking, collation) follow the same culture.
+  UErrorCode st = U_ZERO_ERROR;
+  icu::Locale::setDefault(*loc, st);
   return true;
 }
 

@@ -2,7 +2,8 @@
 // The app's number and date culture: how numbers and dates become text and are read back.
 // One culture is current for the whole app; it starts from the environment (LC_ALL, then
 // LANG; "C", "POSIX" or nothing give the invariant culture) and --culture or Set change it.
-// Digits are always ASCII 0-9 in the texts written here, whatever the culture's own digits.
+// ICU's default locale follows it. Digits are always ASCII 0-9 in the texts written here,
+// whatever the culture's own digits.
 // Main thread only.
 
 #include <cstdint>

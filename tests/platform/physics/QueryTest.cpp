@@ -35,6 +35,92 @@ TEST_F(PhysicsWorldTest, SphereCastSkipsWhatItStartsInAndWhatItLeaves) {
   EXPECT_FALSE(world.SphereCast({0, 0, 2.3f}, 0.5f, {1, 0, 0}, 3, PhysicsWorld::kAllLayers, hit));
 }
 
+struct CastShapeCase {
+  const char* label;
+  ColliderDef def;
+};
+void PrintTo(const CastShapeCase& k, std::ostream* os) { *os << k.label; }
+
+ColliderDef Def(ColliderShape shape, Vector3 size, float radius, float height, CapsuleAxis axis,
+                Vector3 euler, Vector3 scale = Vector3::One()) {
+  ColliderDef d;
+  d.shape = shape;
+  d.size = size;
+  d.radius = radius;
+  d.height = height;
+  d.axis = axis;
+  d.center = {0.2f, -0.1f, 0.3f};
+  d.pose.position = {1, 2, 3};
+  d.pose.rotation = Quaternion::Euler(euler);
+  d.pose.scale = scale;
+  return d;
+}
+
+class SphereCastShapeTest : public PhysicsWorldTest, public testing::WithParamInterface<CastShapeCase> {};
+
+// The sphere cast's travel must be where an overlap test first finds the shape: the two are
+// worked out in different ways (closed form against Bullet's GJK).
+TEST_P(SphereCastShapeTest, TravelIsWhereTheSphereFirstOverlaps) {
+  ColliderId id = world.CreateCollider(GetParam().def);
+  uint32_t seed = 7;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) - 0.5f;
+  };
+  std::vector<ColliderId> found;
+  auto touches = [&](Vector3 at, float r) {
+    world.OverlapSphere(at, r, PhysicsWorld::kAllLayers, found);
+    return !found.empty();
+  };
+  const Vector3 target{1.2f, 1.9f, 3.3f};
+  int hits = 0;
+  for (int i = 0; i < 60; ++i) {
+    Vector3 from = target + Vector3(next(), next(), next()).Normalized() * 6;
+    Vector3 aim = target + Vector3(next(), next(), next()) * 2.5f;
+    Vector3 dir = (aim - from).Normalized();
+    float radius = 0.2f + (next() + 0.5f) * 0.5f;
+    if (touches(from, radius)) continue;
+    // First overlap along the ray: march, then halve the step.
+    float t = -1;
+    for (float s = 0; s < 12; s += 0.05f)
+      if (touches(from + dir * s, radius)) {
+        float lo = s - 0.05f, hi = s;
+        for (int k = 0; k < 20; ++k)
+          (touches(from + dir * ((lo + hi) / 2), radius) ? hi : lo) = (lo + hi) / 2;
+        t = hi;
+        break;
+      }
+    PhysicsHit hit;
+    bool cast = world.SphereCast(from, radius, dir, 12, PhysicsWorld::kAllLayers, hit);
+    if (t < 0) {
+      EXPECT_FALSE(cast) << "ray " << i;
+      continue;
+    }
+    ++hits;
+    ASSERT_TRUE(cast) << "ray " << i;
+    EXPECT_EQ(hit.collider, id);
+    EXPECT_NEAR(hit.distance, t, 2e-3f) << "ray " << i;
+    // The contact lies on the surface, radius away from the centre, along the normal.
+    Vector3 centre = from + dir * hit.distance;
+    EXPECT_NEAR(Vector3::Distance(centre, hit.point), radius, 2e-3f) << "ray " << i;
+    EXPECT_NEAR(Vector3::Distance(hit.point + hit.normal * radius, centre), 0, 2e-3f) << "ray " << i;
+    EXPECT_LT(Vector3::Dot(hit.normal, dir), 0) << "ray " << i;
+  }
+  EXPECT_GT(hits, 20);  // most rays were aimed at it
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, SphereCastShapeTest,
+    testing::Values(
+        CastShapeCase{"box", Def(ColliderShape::Box, {2, 1, 1.5f}, 0, 0, CapsuleAxis::Y, {10, 35, -20})},
+        CastShapeCase{"thin scaled box",
+                      Def(ColliderShape::Box, {1, 1, 1}, 0, 0, CapsuleAxis::Y, {0, 60, 0}, {3, 0.1f, 2})},
+        CastShapeCase{"sphere", Def(ColliderShape::Sphere, {}, 0.8f, 0, CapsuleAxis::Y, {0, 0, 0})},
+        CastShapeCase{"capsule x", Def(ColliderShape::Capsule, {}, 0.4f, 2.5f, CapsuleAxis::X, {0, 20, 30})},
+        CastShapeCase{"capsule y", Def(ColliderShape::Capsule, {}, 0.5f, 2, CapsuleAxis::Y, {15, 0, 0})},
+        CastShapeCase{"capsule z", Def(ColliderShape::Capsule, {}, 0.3f, 3, CapsuleAxis::Z, {0, -40, 0})}),
+    [](const auto& info) { return std::to_string(info.index); });
+
 TEST_F(PhysicsWorldTest, RaycastFindsTheNearestHitWithinItsMask) {
   ColliderId nearWall = Box({0, 0, 5}, {4, 4, 1}, /*layer=*/6);
   ColliderId farWall = Box({0, 0, 9}, {4, 4, 1}, /*layer=*/7);

@@ -1,19 +1,15 @@
-// This frame's input: the live snapshot of the input system (window events and the --input
-// replay), or the frame a test sets by hand (see InputFeed.h); while a full-screen overlay has
-// captured the input, the game's queries see nothing.
+// This frame's input as the snapshot (or a test) set it; see InputFeed.h.
 #include "platform/input/Input.h"
 
 #include <algorithm>
 
 #include "platform/input/InputFeed.h"
-#include "platform/input/InputSystem.h"
 
 namespace sp::Input {
 
 namespace {
 struct State {
   FrameState frame;
-  bool fed = false;  // a frame was set by hand: its position wins over the live one
   bool captured = false;
 };
 State& S() {
@@ -22,27 +18,18 @@ State& S() {
 }
 }  // namespace
 
-// Nothing feeds both at once: the live state stays idle in a run driven by SetFrame, and the
-// set frame stays empty in a live run.
-bool GetPointerDown() {
-  return !S().captured && (S().frame.pointerDown || InputSystem::Live().pointerDown());
-}
-bool GetPointer() { return !S().captured && (S().frame.pointerHeld || InputSystem::Live().pointerHeld()); }
-bool GetPointerUp() { return !S().captured && (S().frame.pointerUp || InputSystem::Live().pointerUp()); }
-Vector3 pointerPosition() {
-  return S().fed ? S().frame.position : Vector3(InputSystem::Live().pointerPosition());
-}
+bool GetPointerDown() { return !S().captured && S().frame.pointerDown; }
+bool GetPointer() { return !S().captured && S().frame.pointerHeld; }
+bool GetPointerUp() { return !S().captured && S().frame.pointerUp; }
+Vector3 pointerPosition() { return S().frame.position; }
 
 bool GetKeyDown(std::string_view key) {
   if (S().captured) return false;
   const auto& keys = S().frame.keysDown;
-  return std::find(keys.begin(), keys.end(), key) != keys.end() || InputSystem::Live().KeyDown(key);
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-void SetFrame(const FrameState& state) {
-  S().frame = state;
-  S().fed = true;
-}
+void SetFrame(const FrameState& state) { S().frame = state; }
 const FrameState& Frame() { return S().frame; }
 
 void SetCaptured(bool captured) { S().captured = captured; }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 
 namespace sp::InputScript {
@@ -32,6 +33,13 @@ bool ParseNumber(std::string_view s, float& v) {
   return ec == std::errc() && p == s.data() + s.size() && std::isfinite(v);
 }
 
+// Joins pieces of a message (appending keeps GCC 12's string warnings quiet).
+std::string Join(std::initializer_list<std::string_view> parts) {
+  std::string s;
+  for (std::string_view p : parts) s.append(p);
+  return s;
+}
+
 std::string Number(float v) {
   char buf[32];
   auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
@@ -52,7 +60,7 @@ bool Parse(std::string_view text, std::string_view where, std::vector<ScriptEven
   events.clear();
   int lineNo = 0;
   auto fail = [&](const std::string& what) {
-    error = std::string(where) + ":" + std::to_string(lineNo) + ": " + what;
+    error = Join({where, ":", std::to_string(lineNo), ": ", what});
     events.clear();
     return false;
   };
@@ -69,23 +77,23 @@ bool Parse(std::string_view text, std::string_view where, std::vector<ScriptEven
 
     ScriptEvent e;
     if (!ParseFrame(t[0], e.frame))
-      return fail("'" + std::string(t[0]) + "' is not a frame number (a whole number, 0 or more)");
+      return fail(Join({"'", t[0], "' is not a frame number (a whole number, 0 or more)"}));
     if (t.size() < 2) return fail("a frame number must be followed by down, move, up or key");
     std::string_view verb = t[1];
     if (verb == "key") {
       if (t.size() != 3) return fail("expected '<frame> key <name>'");
-      if (!KnownKey(t[2])) return fail("unknown key '" + std::string(t[2]) + "'");
+      if (!KnownKey(t[2])) return fail(Join({"unknown key '", t[2], "'"}));
       e.kind = ScriptEvent::Kind::Key;
       e.key = std::string(t[2]);
     } else if (verb == "down" || verb == "move" || verb == "up") {
       e.kind = verb == "down"   ? ScriptEvent::Kind::Down
                : verb == "move" ? ScriptEvent::Kind::Move
                                 : ScriptEvent::Kind::Up;
-      if (t.size() != 4) return fail("expected '<frame> " + std::string(verb) + " <x> <y>'");
+      if (t.size() != 4) return fail(Join({"expected '<frame> ", verb, " <x> <y>'"}));
       if (!ParseNumber(t[2], e.position.x) || !ParseNumber(t[3], e.position.y))
-        return fail("'" + std::string(t[2]) + " " + std::string(t[3]) + "' is not a position in pixels");
+        return fail(Join({"'", t[2], " ", t[3], "' is not a position in pixels"}));
     } else {
-      return fail("unknown event '" + std::string(verb) + "' (expected down, move, up or key)");
+      return fail(Join({"unknown event '", verb, "' (expected down, move, up or key)"}));
     }
     events.push_back(std::move(e));
   }

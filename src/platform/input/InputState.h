@@ -42,6 +42,7 @@ class InputState {
   bool pointerUp() const { return up_; }
   Vector2 pointerPosition() const { return position_; }
   bool KeyDown(std::string_view name) const;
+  const std::vector<std::string>& keys() const { return keys_; }
 
   // Called for each event taken into the snapshot, during BeginFrame.
   void SetListener(std::function<void(const Applied&)> listener) { listener_ = std::move(listener); }

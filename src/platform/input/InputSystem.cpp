@@ -2,6 +2,7 @@
 
 #include "platform/app/FrameLoop.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputFeed.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputReplay.h"
 
@@ -50,6 +51,7 @@ void Stop() {
   s.state.SetListener(nullptr);
   s.state.Reset();
   s.replay = InputReplay();
+  Input::SetFrame({});
 }
 
 void Snapshot(uint64_t frame) {
@@ -57,6 +59,13 @@ void Snapshot(uint64_t frame) {
   s.frame = frame;
   s.replay.Feed(frame, s.state);
   s.state.BeginFrame();
+  Input::FrameState f;
+  f.pointerDown = s.state.pointerDown();
+  f.pointerHeld = s.state.pointerHeld();
+  f.pointerUp = s.state.pointerUp();
+  f.position = Vector3(s.state.pointerPosition());
+  f.keysDown = s.state.keys();
+  Input::SetFrame(f);
 }
 
 }  // namespace sp::InputSystem

@@ -8,6 +8,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Matrix4x4.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/render/Mesh.h"
 
 namespace sp {
@@ -66,6 +67,7 @@ struct DrawList {
   std::vector<MeshBatch> opaque, transparent;  // transparent ones back to front
   std::vector<ParticleInstance> particles;
   std::vector<ParticleBatch> particleBatches;
+  std::vector<LineVertex> lines;  // debug lines, two vertices each, drawn last over everything
 
   void Clear() {
     instances.clear();
@@ -73,6 +75,7 @@ struct DrawList {
     transparent.clear();
     particles.clear();
     particleBatches.clear();
+    lines.clear();
   }
   size_t drawCalls() const { return opaque.size() + transparent.size() + particleBatches.size(); }
 };

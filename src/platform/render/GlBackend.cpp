@@ -52,10 +52,10 @@ GlBackend::~GlBackend() {
     glDeleteBuffers(1, &m.ibo);
   }
   for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
-  GLuint buffers[] = {instanceBuffer_, particleCorners_, particleBuffer_, screenBuffer_};
-  glDeleteBuffers(4, buffers);
-  GLuint vaos[] = {particleVao_, screenVao_};
-  glDeleteVertexArrays(2, vaos);
+  GLuint buffers[] = {instanceBuffer_, particleCorners_, particleBuffer_, screenBuffer_, lineBuffer_};
+  glDeleteBuffers(5, buffers);
+  GLuint vaos[] = {particleVao_, screenVao_, lineVao_};
+  glDeleteVertexArrays(3, vaos);
   glDeleteTextures(1, &shadowTexture_);
   glDeleteFramebuffers(1, &shadowFbo_);
   if (targetFbo_) {
@@ -75,7 +75,8 @@ bool GlBackend::Init(std::string& error) {
   depthShader_ = Shader::TryLoad("Shader/Depth", &error);
   screenShader_ = depthShader_ ? Shader::TryLoad("Shader/Screen", &error) : nullptr;
   fallbackShader_ = screenShader_ ? Shader::TryLoad("Shader/Lit", &error) : nullptr;
-  if (!fallbackShader_) return false;
+  lineShader_ = fallbackShader_ ? Shader::TryLoad("Shader/Line", &error) : nullptr;
+  if (!lineShader_) return false;
 
   glGenBuffers(1, &instanceBuffer_);
 
@@ -104,6 +105,15 @@ bool GlBackend::Init(std::string& error) {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ScreenVertex), Offset(8));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ScreenVertex), Offset(16));
+
+  glGenVertexArrays(1, &lineVao_);
+  glBindVertexArray(lineVao_);
+  glGenBuffers(1, &lineBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), Offset(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), Offset(12));
   glBindVertexArray(0);
 
   // The shadow map: depth compared in the sampler, linear filtering for a soft edge.
@@ -144,7 +154,11 @@ bool GlBackend::Init(std::string& error) {
       spot[(y * kSpot + x) * 4 + 3] = static_cast<uint8_t>(a * 255);
     }
   particleTexture_ = CreateTexture(kSpot, kSpot, TextureFormat::Rgba8, spot.data());
-  return glGetError() == GL_NO_ERROR || (error = "the GL reported an error while setting up", false);
+  if (glGetError() != GL_NO_ERROR) {
+    error = "the GL reported an error while setting up";
+    return false;
+  }
+  return true;
 }
 
 bool GlBackend::Compile(const Shader& shader, std::string& error) {
@@ -289,6 +303,7 @@ void GlBackend::DrawScene(const DrawList& list) {
   DrawBatches(list.opaque, list, shadows);
   DrawBatches(list.transparent, list, shadows);
   DrawParticles(list);
+  DrawLines(list);
 
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
@@ -361,6 +376,19 @@ void GlBackend::DrawParticles(const DrawList& list) {
   }
 }
 
+void GlBackend::DrawLines(const DrawList& list) {
+  if (list.lines.empty()) return;
+  GlProgram* p = ProgramFor(lineShader_);
+  if (!p) return;
+  glUseProgram(p->id());
+  SetFrameUniforms(*p, list, false);
+  ApplyState(*lineShader_);
+  glDisable(GL_DEPTH_TEST);  // over the scene: colliders inside walls show too
+  glBindVertexArray(lineVao_);
+  Upload(lineBuffer_, lineCapacity_, list.lines.data(), list.lines.size() * sizeof(LineVertex));
+  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(list.lines.size() & ~size_t{1}));
+}
+
 void GlBackend::DrawScreen(const ScreenVertex* vertices, size_t count, TextureId texture, ScreenBlend blend) {
   if (!ready_ || count == 0) return;
   GlProgram* p = ProgramFor(screenShader_);
@@ -410,6 +438,10 @@ bool GlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) 
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
   return glGetError() == GL_NO_ERROR;
+}
+
+void GlBackend::Finish() {
+  if (ready_) glFinish();
 }
 
 TextureId GlBackend::CreateTexture(int width, int height, TextureFormat format, const void* pixels) {

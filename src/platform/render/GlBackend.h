@@ -45,6 +45,7 @@ class GlBackend final : public RenderBackend {
   TextureId particleTexture() override { return particleTexture_; }
 
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+  void Finish() override;
 
   // Compiles `shader` now (tests check that every shader resource builds); false with the GL's
   // messages in `error`.
@@ -72,6 +73,7 @@ class GlBackend final : public RenderBackend {
   void DrawShadows(const DrawList& list);
   void DrawBatches(const std::vector<MeshBatch>& batches, const DrawList& list, bool shadowsOn);
   void DrawParticles(const DrawList& list);
+  void DrawLines(const DrawList& list);
   const Texture* FindTexture(TextureId id) const;
 
   bool ready_ = false;
@@ -85,6 +87,8 @@ class GlBackend final : public RenderBackend {
   size_t particleCapacity_ = 0;
   uint32_t screenVao_ = 0, screenBuffer_ = 0;
   size_t screenCapacity_ = 0;
+  uint32_t lineVao_ = 0, lineBuffer_ = 0;
+  size_t lineCapacity_ = 0;
   TextureId whiteTexture_ = 0, particleTexture_ = 0;
   std::map<TextureId, Texture> textures_;
   TextureId nextTexture_ = 1;
@@ -93,6 +97,7 @@ class GlBackend final : public RenderBackend {
   const Shader* depthShader_ = nullptr;
   const Shader* screenShader_ = nullptr;
   const Shader* fallbackShader_ = nullptr;
+  const Shader* lineShader_ = nullptr;
   bool screenActive_ = false;  // the screen pass's state is set up in this frame
 };
 

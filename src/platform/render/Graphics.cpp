@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/FramePacer.h"
 #include "platform/render/GlBackend.h"
@@ -33,9 +34,9 @@ struct State {
   std::vector<ScreenVertex> screen;
   FramePacer pacer;
   std::vector<int> hooks;
-  std::string screenshotPath;
-  uint64_t screenshotFrame = 0;
+  std::vector<std::pair<uint64_t, std::string>> screenshots;  // frame, file
   bool drewFrame = false;  // the current frame was begun (not in the background)
+  bool uiParticles = true;
 };
 State& S() {
   static State s;
@@ -50,21 +51,23 @@ double Now() {
 void Draw3D() {
   State& s = S();
   s.drewFrame = !inBackground();
-  if (!s.drewFrame) return;
+  if (!s.drewFrame) return DebugDraw::Clear();
   Camera* camera = Camera::main();
   Color background = camera ? camera->backgroundColor : Color::Black();
   backend().BeginFrame(Screen::width(), Screen::height(), background);
   if (!camera || !Scene::HasCurrent()) {
     s.list.Clear();
+    DebugDraw::Clear();
     return;
   }
   s.pass.Build(Scene::Current(), camera->view(), background, Time::TimeAsFloat(), s.list);
+  DebugDraw::Clear();
   backend().DrawScene(s.list);
 }
 
 void DrawUiParticles() {
   State& s = S();
-  if (!s.drewFrame || !Scene::HasCurrent()) return;
+  if (!s.drewFrame || !s.uiParticles || !Scene::HasCurrent()) return;
   s.screen.clear();
   s.pass.BuildScreenParticles(Scene::Current(), s.screen);
   if (!s.screen.empty())
@@ -74,10 +77,9 @@ void DrawUiParticles() {
 void Present() {
   State& s = S();
   if (s.drewFrame) backend().EndFrame();
-  if (!s.screenshotPath.empty() && Time::FrameCount() == s.screenshotFrame) {
-    SaveScreenshot(s.screenshotPath);
-    s.screenshotPath.clear();
-  }
+  for (const auto& [frame, path] : s.screenshots)
+    if (frame == Time::FrameCount()) SaveScreenshot(path);
+  std::erase_if(s.screenshots, [](const auto& shot) { return shot.first <= Time::FrameCount(); });
   if (!s.window) return;
   if (s.pacer.Configure(Time::TargetFrameRate(), Time::VSyncCount()))
     s.window->SetSwapInterval(s.pacer.swapInterval());
@@ -111,6 +113,7 @@ bool Start(const Options& options, std::string& error) {
   s.pacer = FramePacer();
   s.pacer.Configure(Time::TargetFrameRate(), Time::VSyncCount());
   s.window->SetSwapInterval(s.pacer.swapInterval());
+  DebugDraw::SetEnabled(true);
   s.hooks.push_back(FrameLoop::On(FrameLoop::Phase::Draw3D, Draw3D));
   s.hooks.push_back(FrameLoop::On(FrameLoop::Phase::DrawUI, DrawUiParticles));
   s.hooks.push_back(FrameLoop::On(FrameLoop::Phase::Present, Present));
@@ -121,12 +124,13 @@ void Stop() {
   State& s = S();
   for (int id : s.hooks) FrameLoop::Remove(id);
   s.hooks.clear();
+  DebugDraw::SetEnabled(false);
   s.gl.reset();  // GL objects go while the context is still current
   if (s.window) s.window->Close();
   s.window.reset();
   s.list.Clear();
   s.drewFrame = false;
-  s.screenshotPath.clear();
+  s.screenshots.clear();
 }
 
 bool drawing() { return S().gl != nullptr; }
@@ -162,10 +166,9 @@ bool SaveScreenshot(const std::string& path) {
   return true;
 }
 
-void ScreenshotAt(const std::string& path, uint64_t frame) {
-  S().screenshotPath = path;
-  S().screenshotFrame = frame;
-}
+void ScreenshotAt(const std::string& path, uint64_t frame) { S().screenshots.push_back({frame, path}); }
+
+void SetDrawUiParticles(bool on) { S().uiParticles = on; }
 
 const DrawList& lastDrawList() { return S().list; }
 

@@ -53,8 +53,13 @@ Window* window();
 // Writes the last drawn frame (3D, UI and GUI once the frame is presented) as a PNG file.
 // False, with the reason logged, when nothing has been drawn or the file cannot be written.
 bool SaveScreenshot(const std::string& path);
-// Writes `path` when frame `frame` (the frame count, the first frame is 1) is presented.
+// Writes `path` when frame `frame` (the frame count, the first frame is 1) is presented; any
+// number may be waiting. Stop forgets those not yet written.
 void ScreenshotAt(const std::string& path, uint64_t frame);
+
+// Whether the UI pass begins by drawing every UI particle effect (on by default). A UI layer
+// that draws the effects itself in hierarchy order (ScenePass::AppendScreenParticles) turns it off.
+void SetDrawUiParticles(bool on);
 
 // The draw list of the last 3D pass (tests and tools look at what was drawn).
 const DrawList& lastDrawList();

@@ -47,6 +47,9 @@ class RenderBackend {
   // A soft round spot (white, alpha falling to the rim), what particles are drawn with.
   virtual TextureId particleTexture() = 0;
 
+  // Waits until everything asked of the GPU is drawn (benchmarks measure whole frames with it).
+  virtual void Finish() {}
+
   // The last frame's picture, RGBA, rows bottom-up; false when nothing can be read.
   virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
 };

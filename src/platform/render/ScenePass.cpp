@@ -234,28 +234,31 @@ void ScenePass::Build(const Scene& scene, const CameraView& camera, Color backgr
 
   FitShadows(camera, light_, list);
   frustum_ = nullptr;
+  list.lines.assign(DebugDraw::Lines().begin(), DebugDraw::Lines().end());
 }
 
 void ScenePass::BuildScreenParticles(const Scene& scene, std::vector<ScreenVertex>& out) {
   Gather(scene);
-  for (const ParticleSystem* ps : systems_) {
-    if (!ps->ui) continue;
-    Color tint = ps->material().color;
-    Matrix4x4 m = ps->transform().localToWorldMatrix();
-    for (const ParticleSim::Particle& p : ps->particles()) {
-      Vector3 c = ps->worldSpace ? p.position : m.MultiplyPoint(p.position);
-      float half = ParticleSim::SizeOf(*ps, p) * 0.5f;
-      Color col = ParticleSim::ColorOf(*ps, p) * tint;
-      uint8_t r = Byte(col.r), g = Byte(col.g), b = Byte(col.b), a = Byte(col.a);
-      float cs = std::cos(p.rotation) * half, sn = std::sin(p.rotation) * half;
-      // Corners (−1,−1) (1,−1) (1,1) (−1,1) turned by the particle's rotation.
-      auto corner = [&](float x, float y, float u, float w) {
-        return ScreenVertex{c.x + x * cs - y * sn, c.y + x * sn + y * cs, u, w, r, g, b, a};
-      };
-      ScreenVertex q0 = corner(-1, -1, 0, 0), q1 = corner(1, -1, 1, 0), q2 = corner(1, 1, 1, 1),
-                   q3 = corner(-1, 1, 0, 1);
-      out.insert(out.end(), {q0, q1, q2, q0, q2, q3});
-    }
+  for (const ParticleSystem* ps : systems_)
+    if (ps->ui) AppendScreenParticles(*ps, out);
+}
+
+void ScenePass::AppendScreenParticles(const ParticleSystem& ps, std::vector<ScreenVertex>& out) {
+  Color tint = ps.material().color;
+  Matrix4x4 m = ps.transform().localToWorldMatrix();
+  for (const ParticleSim::Particle& p : ps.particles()) {
+    Vector3 c = ps.worldSpace ? p.position : m.MultiplyPoint(p.position);
+    float half = ParticleSim::SizeOf(ps, p) * 0.5f;
+    Color col = ParticleSim::ColorOf(ps, p) * tint;
+    uint8_t r = Byte(col.r), g = Byte(col.g), b = Byte(col.b), a = Byte(col.a);
+    float cs = std::cos(p.rotation) * half, sn = std::sin(p.rotation) * half;
+    // Corners (−1,−1) (1,−1) (1,1) (−1,1) turned by the particle's rotation.
+    auto corner = [&](float x, float y, float u, float w) {
+      return ScreenVertex{c.x + x * cs - y * sn, c.y + x * sn + y * cs, u, w, r, g, b, a};
+    };
+    ScreenVertex q0 = corner(-1, -1, 0, 0), q1 = corner(1, -1, 1, 0), q2 = corner(1, 1, 1, 1),
+                 q3 = corner(-1, 1, 0, 1);
+    out.insert(out.end(), {q0, q1, q2, q0, q2, q3});
   }
 }
 

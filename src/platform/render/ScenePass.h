@@ -35,6 +35,9 @@ class ScenePass {
   void Build(const Scene& scene, const CameraView& camera, Color background, float time, DrawList& list);
   // Appends the triangles of every active UI particle effect, in hierarchy order, in pixels.
   void BuildScreenParticles(const Scene& scene, std::vector<ScreenVertex>& out);
+  // Appends the triangles of one UI particle effect (a UI pass that draws in hierarchy order
+  // calls this where it meets the effect), drawn with the backend's particle texture.
+  static void AppendScreenParticles(const ParticleSystem& ps, std::vector<ScreenVertex>& out);
   const Stats& stats() const { return stats_; }
 
  private:

@@ -3,7 +3,7 @@
 // compile, with which switches, how the result blends, and the values of its own properties:
 //
 //   { "source": "Shader/Source/Lit",        // assets/Shader/Source/Lit.glsl
-//     "kind": "Mesh",                       // Mesh | Particle | Screen: the vertex layout it takes
+//     "kind": "Mesh",                       // Mesh | Particle | Screen | Line: the vertex layout it takes
 //     "defines": ["DISSOLVE"],              // #define lines put before the source
 //     "queue": "Opaque",                    // Opaque | Transparent (drawn after, back to front)
 //     "blend": "Off",                       // Off | Alpha | Additive
@@ -27,7 +27,7 @@ namespace sp {
 
 class Shader {
  public:
-  enum class Kind { Mesh, Particle, Screen };
+  enum class Kind { Mesh, Particle, Screen, Line };
   enum class Queue { Opaque, Transparent };
   enum class Blend { Off, Alpha, Additive };
   enum class Cull { Back, Off };
@@ -77,7 +77,7 @@ class Shader {
 
 }  // namespace sp
 
-SP_ENUM_NAMES(sp::Shader::Kind, "Mesh", "Particle", "Screen");
+SP_ENUM_NAMES(sp::Shader::Kind, "Mesh", "Particle", "Screen", "Line");
 SP_ENUM_NAMES(sp::Shader::Queue, "Opaque", "Transparent");
 SP_ENUM_NAMES(sp::Shader::Blend, "Off", "Alpha", "Additive");
 SP_ENUM_NAMES(sp::Shader::Cull, "Back", "Off");

@@ -79,6 +79,10 @@ void Window::RefreshSize() {
   Screen::SetSize(drawableWidth_, drawableHeight_);
 }
 
+void Window::SetSize(int width, int height) {
+  if (window_) SDL_SetWindowSize(window_, width, height);
+}
+
 bool Window::PumpEvents(InputState& input) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {

@@ -49,6 +49,8 @@ class Window {
   int drawableHeight() const { return drawableHeight_; }
   // Re-reads the drawable size (PumpEvents does it after every resize).
   void RefreshSize();
+  // Asks for a new window size in window units; the drawable size follows with the resize event.
+  void SetSize(int width, int height);
 
   void SetSwapInterval(int interval);
   void Swap();

@@ -1,9 +1,8 @@
-#include "platform/render/CameraView.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/app/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraView.h"
 #include "platform/scene/Scene.h"
 
 namespace sp {

@@ -1,7 +1,6 @@
-#include "platform/render/Mesh.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 
 namespace sp {
@@ -14,9 +13,9 @@ TEST(Mesh, EveryShapeFillsItsUnitBoxWithOutwardFrontFaces) {
     bool closed;   // convex and closed: every face looks away from the centre
   };
   const Case cases[] = {
-      {MeshShape::Box, {1, 1, 1}, true},     {MeshShape::Sphere, {1, 1, 1}, true},
+      {MeshShape::Box, {1, 1, 1}, true},      {MeshShape::Sphere, {1, 1, 1}, true},
       {MeshShape::Cylinder, {1, 1, 1}, true}, {MeshShape::Cone, {1, 1, 1}, true},
-      {MeshShape::Plane, {1, 0, 1}, false},  {MeshShape::Quad, {1, 1, 0}, false},
+      {MeshShape::Plane, {1, 0, 1}, false},   {MeshShape::Quad, {1, 1, 0}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ToText(c.shape));

@@ -13,6 +13,7 @@
 #include "platform/content/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GlBackend.h"
 #include "platform/render/Graphics.h"
@@ -22,6 +23,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Shader.h"
+#include "platform/render/Window.h"
 #include "platform/scene/Scene.h"
 
 namespace sp {
@@ -231,22 +233,65 @@ TEST_F(OffscreenRender, ParticlesShowWhereTheyAreIn3DAndOnTheCanvas) {
   EXPECT_EQ(Graphics::lastDrawList().particles.size(), 20u) << "the UI effect is not drawn in 3D";
 }
 
-TEST_F(OffscreenRender, SaveScreenshotWritesThePictureAsPng) {
+TEST_F(OffscreenRender, DebugLinesShowOverTheSceneForOneFrame) {
   AddCamera({0, 0, -5});
+  AddMesh(MeshShape::Box, {0, 0, 0}, Vector3::One() * 3, Color::Red(), "Shader/Unlit");
+  DebugDraw::Line({-2, 0, 0}, {2, 0, 0}, Color::Green());  // through the middle of the box
+  const Picture& p = Draw();
+  int green = 0;
+  for (int y = 477; y <= 483; ++y) green += p.At(270, y)[1] > 200 && p.At(270, y)[0] < 60;
+  EXPECT_GE(green, 1) << "drawn in front of the box that hides it";
+  EXPECT_TRUE(DebugDraw::Lines().empty()) << "forgotten once drawn";
+  EXPECT_TRUE(Draw().IsRed(270, 480)) << "gone in the next frame";
+}
+
+TEST_F(OffscreenRender, TheDrawableSizeIsReadAgainAfterAResize) {
+  AddCamera({0, 0, -5});
+  AddMesh(MeshShape::Box, {0, 0, 0}, Vector3::One(), Color::Red(), "Shader/Unlit");
+  ASSERT_NE(Graphics::window(), nullptr);
+  Graphics::window()->SetSize(600, 800);
+  EXPECT_TRUE(Graphics::PumpEvents());
+  EXPECT_EQ(Screen::width(), Graphics::window()->drawableWidth());
+  EXPECT_EQ(Screen::height(), Graphics::window()->drawableHeight());
+  EXPECT_NE(Screen::height(), 960);
+  const Picture& p = Draw();
+  EXPECT_EQ(p.width, Screen::width());
+  EXPECT_EQ(p.height, Screen::height());
+  EXPECT_TRUE(p.IsRed(p.width / 2, p.height / 2)) << "the camera's centre is the new picture's centre";
+}
+
+TEST_F(OffscreenRender, ScreenshotsArePngFilesOfTheFramesAskedFor) {
+  AddCamera({0, 0, -5});
+  auto pngSize = [](const std::string& path, int& w, int& h) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> head(24);
+    in.read(reinterpret_cast<char*>(head.data()), 24);
+    if (!in || head[1] != 'P' || head[2] != 'N' || head[3] != 'G') return false;
+    auto be32 = [&](int at) {
+      return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3];
+    };
+    w = be32(16);
+    h = be32(20);
+    return true;
+  };
+  std::string dir = testing::TempDir();
+  std::string second = dir + "shot_frame2.png", third = dir + "shot_frame3.png", now = dir + "shot_now.png";
+  for (const std::string& f : {second, third, now}) std::remove(f.c_str());
+  Graphics::ScreenshotAt(second, 2);
+  Graphics::ScreenshotAt(third, 3);
   Draw();
-  std::string path = testing::TempDir() + "slingparty_screenshot.png";
-  std::remove(path.c_str());
-  ASSERT_TRUE(Graphics::SaveScreenshot(path));
-  std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> head(24);
-  in.read(reinterpret_cast<char*>(head.data()), 24);
-  ASSERT_TRUE(in);
-  EXPECT_EQ(head[1], 'P');
-  EXPECT_EQ(head[2], 'N');
-  EXPECT_EQ(head[3], 'G');
-  auto be32 = [&](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
-  EXPECT_EQ(be32(16), 540);
-  EXPECT_EQ(be32(20), 960);
+  std::ifstream early(second);
+  EXPECT_FALSE(early.good()) << "not written before its frame";
+  Draw();
+  Draw();
+  ASSERT_TRUE(Graphics::SaveScreenshot(now));
+  for (const std::string& f : {second, third, now}) {
+    int w = 0, h = 0;
+    ASSERT_TRUE(pngSize(f, w, h)) << f;
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    std::remove(f.c_str());
+  }
 }
 
 }  // namespace

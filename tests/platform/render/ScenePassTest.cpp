@@ -1,5 +1,3 @@
-#include "platform/render/ScenePass.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/content/Resources.h"
@@ -7,6 +5,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ScenePass.h"
 #include "platform/render/Shader.h"
 #include "platform/scene/Scene.h"
 
@@ -47,11 +46,11 @@ class ScenePassTest : public testing::Test {
 };
 
 TEST_F(ScenePassTest, DrawsOnlyWhatTheCameraSeesOfActiveEnabledRenderers) {
-  Add({0, 0, 0});                         // seen
-  Add({0, 0, -20});                       // behind the camera
-  Add({200, 0, 0});                       // far off to the side
-  Add({0, 0, 2000});                      // beyond the far plane
-  Add({1, 0, 0})->SetEnabled(false);      // switched off
+  Add({0, 0, 0});                     // seen
+  Add({0, 0, -20});                   // behind the camera
+  Add({200, 0, 0});                   // far off to the side
+  Add({0, 0, 2000});                  // beyond the far plane
+  Add({1, 0, 0})->SetEnabled(false);  // switched off
   Add({-1, 0, 0})->gameObject().SetActive(false);
   SceneObject* hidden = scene.CreateObject("Hidden");
   Add({0, 1, 0}, MeshShape::Box, "Shader/Lit", hidden);

@@ -1,9 +1,8 @@
-#include "platform/render/Shader.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/content/Resources.h"
 #include "platform/core/ContentError.h"
+#include "platform/render/Shader.h"
 
 namespace sp {
 namespace {
@@ -36,7 +35,8 @@ TEST(Shader, BrokenDescriptionsNameTheFileAndTheFault) {
       {"not JSON", "{ source: x", "not valid JSON"},
       {"no source", R"({"queue": "Opaque"})", "'source' is missing"},
       {"unknown key", R"({"source": "S", "colour": 1})", "unknown key 'colour'"},
-      {"unknown blend", R"({"source": "S", "blend": "Multiply"})", "'Multiply' is not a blend (Off, Alpha, Additive)"},
+      {"unknown blend", R"({"source": "S", "blend": "Multiply"})",
+       "'Multiply' is not a blend (Off, Alpha, Additive)"},
       {"wrong type", R"({"source": "S", "depthWrite": "yes"})", "'depthWrite' must be true or false"},
       {"bad property", R"({"source": "S", "properties": {"edge": [1, 2]}})", "property 'edge'"},
   };

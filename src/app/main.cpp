@@ -1,2 +1,4 @@
-// The slingparty executable; the engine's command line and frame loop come with the engine core.
-int main() { return 0; }
+// slingparty: everything happens in the engine's runner and the game's components.
+#include "platform/app/Runner.h"
+
+int main(int argc, char** argv) { return sp::Runner::Main(argc, argv); }

@@ -10,6 +10,7 @@ namespace {
 
 struct State {
   bool enabled = false;
+  bool forced = false;
   bool echo = false;
   int nextId = 1;
   std::map<int, Sink> sinks;
@@ -33,7 +34,8 @@ void Emit(std::string_view line, bool toStderr) {
 
 }  // namespace
 
-void SetEnabled(bool on) { S().enabled = on; }
+void SetEnabled(bool on) { S().enabled = on || S().forced; }
+void ForceOn() { S().forced = S().enabled = true; }
 bool Enabled() { return S().enabled; }
 
 void Write(std::string_view line) {

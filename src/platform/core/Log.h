@@ -14,6 +14,8 @@ namespace sp::Log {
 // Lines are dropped while the log is off. It starts off; the game's settings switch it.
 void SetEnabled(bool on);
 bool Enabled();
+// Keeps the log on whatever SetEnabled is told later (--log asks for every line).
+void ForceOn();
 
 // Writes one line (no line end inside) to every sink while the log is on.
 void Write(std::string_view line);

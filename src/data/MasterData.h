@@ -1,0 +1,61 @@
+#pragma once
+// The game's stored progress and settings and its tuning constants. The three records are
+// process-wide; DataSave, DataLoad and DataCheck move the first two to and from the
+// preferences store. The screen flow decides when they run; everything else reads and
+// changes the records in memory. Main thread only, no locking.
+//
+// It is a component only in name: nothing creates or looks up an instance, and everything
+// in it is static for the whole process.
+
+#include "platform/scene/Component.h"
+#include "platform/text/DateTime.h"
+
+namespace sp {
+
+class MasterData : public Component {
+ public:
+  const char* TypeName() const override { return "MasterData"; }
+
+  // What the player can change. Stored.
+  struct ConfigClass {
+    static inline bool vibration = true;  // every vibration of the game waits on this
+    static inline bool adHide = false;    // shown by the debug overlay only
+  };
+
+  // The player's progress. Stored.
+  struct PlayerClass {
+    static inline int level = 1;  // counting from 1, no upper limit
+    static inline int money = 0;
+    static inline int playNum = 0;  // plays started
+    // The first launch, in UTC: taken when the process starts, saved at once on the first
+    // launch and only reloaded and saved unchanged after that.
+    static inline DateTime startDateTime = DateTime::UtcNow();
+  };
+
+  // Tuning constants of play. Never stored, never changed.
+  struct SettingClass {
+    static constexpr float shotSpeed = 20;         // world units per second at launch
+    static constexpr float deceleration = 1;       // speed lost per second while sliding
+    static constexpr int flowLinePoints = 5;       // aim preview markers: dots and one arrow
+    static constexpr int levelStageNum = 5;        // stages per level
+    static constexpr int sourceStageNum = 10;      // authored stage templates
+    static constexpr float hitPointOffset = 1.5f;  // world units above a character's gauge anchor
+  };
+
+  // The text pattern of startDateTime in the store; "/" and ":" are the culture's
+  // separators.
+  static constexpr const char* kDatePattern = "yyyy/MM/dd HH:mm:ss";
+
+  // Writes the six keys from ConfigClass and PlayerClass and flushes the store.
+  static void DataSave();
+  // Replaces ConfigClass and PlayerClass with what the store holds.
+  static void DataLoad();
+  // Whether the store holds a saved state ("vibration" and "startDateTime" both present).
+  static bool DataCheck();
+
+  // Puts ConfigClass and PlayerClass back to their defaults, startDateTime to now (a fresh
+  // process, for tests).
+  static void ResetToDefaults();
+};
+
+}  // namespace sp

@@ -1,0 +1,57 @@
+#pragma once
+// A store of integers and texts by key, kept in one JSON object in <data dir>/prefs.json.
+//
+// A flush writes a temporary file beside the real one, syncs it, renames it over the old file
+// and syncs the folder, so a kill at any moment leaves either the old or the new state on
+// disk, never a broken one. A file that cannot be read or is not a JSON object of integers
+// and texts is moved aside to "prefs.json.corrupt-<unix time>", logged, and the store starts
+// empty. Files are created readable by the user only. Main thread only.
+
+#include <map>
+#include <string>
+#include <variant>
+
+namespace sp {
+
+class PrefsStore {
+ public:
+  static constexpr const char* kFileName = "prefs.json";
+
+  // An empty store that lives in memory only: its Flush fails.
+  PrefsStore() = default;
+  // Loads <dataDir>/prefs.json; a missing file gives an empty store, silently. The folder
+  // is created (readable by the user only) when it does not exist.
+  explicit PrefsStore(const std::string& dataDir);
+
+  // The integer under the key, or defaultValue when the key is absent or holds a text.
+  int GetInt(const std::string& key, int defaultValue = 0) const;
+  void SetInt(const std::string& key, int value);
+  // The text under the key, or defaultValue when the key is absent or holds an integer.
+  std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+  void SetString(const std::string& key, const std::string& value);
+  bool HasKey(const std::string& key) const;
+  void DeleteKey(const std::string& key);
+  // Forgets every key in memory; the file follows at the next flush.
+  void DeleteAll();
+
+  // Writes the store to its file, durably. False (and one error line in the log) when it
+  // could not be written; the file then still holds the state of the last good flush.
+  bool Flush();
+
+  // "<dataDir>/prefs.json", or empty for a store in memory only.
+  const std::string& FilePath() const { return path_; }
+  size_t Size() const { return values_.size(); }
+
+  // The file's text for the current values (what Flush writes).
+  std::string Serialize() const;
+
+ private:
+  void Load();
+  void MoveAside(const std::string& reason);
+
+  std::string dir_;
+  std::string path_;
+  std::map<std::string, std::variant<int, std::string>> values_;
+};
+
+}  // namespace sp

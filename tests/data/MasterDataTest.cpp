@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "../support/Printers.h"
+#include "../support/TempDir.h"
+#include "data/MasterData.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/text/Culture.h"
+
+namespace sp {
+namespace {
+
+using Config = MasterData::ConfigClass;
+using Player = MasterData::PlayerClass;
+
+class MasterDataTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    savedCulture_ = Culture::Name();
+    ASSERT_TRUE(Culture::Set("en-US"));
+    Prefs::Open(dir_.Path());
+    MasterData::ResetToDefaults();
+  }
+  void TearDown() override {
+    Prefs::Close();
+    MasterData::ResetToDefaults();
+    Culture::Set(savedCulture_);
+    Log::SetEnabled(false);
+  }
+  // What a fresh process sees: the records at their defaults, the store read from disk.
+  void Relaunch() {
+    MasterData::ResetToDefaults();
+    Prefs::Open(dir_.Path());
+  }
+
+  test::TempDir dir_;
+
+ private:
+  std::string savedCulture_;
+};
+
+bool NearNow(const DateTime& t) {
+  return std::llabs(t.ToUnixSeconds() - DateTime::UtcNow().ToUnixSeconds()) <= 5;
+}
+
+TEST_F(MasterDataTest, EmptyStoreKeepsDefaultsAndTheFirstSaveWritesThem) {
+  EXPECT_FALSE(MasterData::DataCheck());
+  EXPECT_TRUE(Config::vibration);
+  EXPECT_FALSE(Config::adHide);
+  EXPECT_EQ(Player::level, 1);
+  EXPECT_EQ(Player::money, 0);
+  EXPECT_EQ(Player::playNum, 0);
+  EXPECT_TRUE(NearNow(Player::startDateTime));
+
+  MasterData::DataSave();
+  Relaunch();
+  EXPECT_EQ(Prefs::GetInt("vibration", -1), 1);
+  EXPECT_EQ(Prefs::GetInt("adHide", -1), 0);
+  EXPECT_EQ(Prefs::GetInt("level", -1), 1);
+  EXPECT_EQ(Prefs::GetInt("money", -1), 0);
+  EXPECT_EQ(Prefs::GetInt("playNum", -1), 0);
+  EXPECT_EQ(Prefs::GetString("startDateTime"), Culture::FormatSortableDateTime(Player::startDateTime));
+  // The tuning constants never reach the store.
+  EXPECT_EQ(Prefs::Current().Size(), 6u);
+  EXPECT_TRUE(MasterData::DataCheck());
+}
+
+TEST_F(MasterDataTest, SaveThenLoadGivesEveryValueBackWithoutTheFraction) {
+  for (const char* culture : {"en-US", "de-DE", "fr-FR", "ja-JP", "fi-FI", "th-TH"}) {
+    ASSERT_TRUE(Culture::Set(culture));
+    Config::vibration = false;
+    Config::adHide = true;
+    Player::level = 17;
+    Player::money = 123456;
+    Player::playNum = 42;
+    Player::startDateTime = *DateTime::Make(2026, 12, 22, 21, 5, 9, 654321, DateTimeKind::Utc);
+    MasterData::DataSave();
+
+    Relaunch();
+    ASSERT_TRUE(MasterData::DataCheck()) << culture;
+    MasterData::DataLoad();
+    EXPECT_FALSE(Config::vibration) << culture;
+    EXPECT_TRUE(Config::adHide) << culture;
+    EXPECT_EQ(Player::level, 17) << culture;
+    EXPECT_EQ(Player::money, 123456) << culture;
+    EXPECT_EQ(Player::playNum, 42) << culture;
+    EXPECT_EQ(Player::startDateTime, *DateTime::Make(2026, 12, 22, 21, 5, 9)) << culture;
+    EXPECT_EQ(Player::startDateTime.kind, DateTimeKind::Unspecified) << culture;
+  }
+}
+
+TEST_F(MasterDataTest, DotDateSeparatorCultureStoresDotsAndReadsThemBack) {
+  ASSERT_TRUE(Culture::Set("de-DE"));
+  Player::startDateTime = *DateTime::Make(2026, 3, 4, 5, 6, 7);
+  MasterData::DataSave();
+  EXPECT_EQ(Prefs::GetString("startDateTime"), "2026.03.04 05:06:07");
+  Relaunch();
+  MasterData::DataLoad();
+  EXPECT_EQ(Player::startDateTime, *DateTime::Make(2026, 3, 4, 5, 6, 7));
+}
+
+TEST_F(MasterDataTest, SavedStateNeedsBothTestedKeys) {
+  struct Case {
+    const char* label;
+    bool vibration, startDateTime;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"neither", false, false, false},
+      {"vibration only", true, false, false},
+      {"startDateTime only", false, true, false},
+      {"both", true, true, true},
+  };
+  for (const auto& c : cases) {
+    Prefs::DeleteAll();
+    Prefs::SetInt("level", 9);
+    if (c.vibration) Prefs::SetInt("vibration", 0);
+    if (c.startDateTime) Prefs::SetString("startDateTime", "2026/12/22 21:05:09");
+    EXPECT_EQ(MasterData::DataCheck(), c.saved) << c.label;
+  }
+}
+
+TEST_F(MasterDataTest, FlagsAreTrueOnlyForOne) {
+  struct Case {
+    int stored;
+    bool flag;
+  };
+  const Case cases[] = {{1, true}, {0, false}, {2, false}, {-1, false}};
+  for (const auto& c : cases) {
+    Prefs::SetInt("vibration", c.stored);
+    Prefs::SetInt("adHide", c.stored);
+    MasterData::DataLoad();
+    EXPECT_EQ(Config::vibration, c.flag) << c.stored;
+    EXPECT_EQ(Config::adHide, c.flag) << c.stored;
+  }
+}
+
+TEST_F(MasterDataTest, AbsentKeysLoadAsZeroFalseAndNow) {
+  Player::level = 5;
+  MasterData::DataLoad();
+  EXPECT_FALSE(Config::vibration);
+  EXPECT_FALSE(Config::adHide);
+  EXPECT_EQ(Player::level, 0);
+  EXPECT_EQ(Player::money, 0);
+  EXPECT_EQ(Player::playNum, 0);
+  EXPECT_TRUE(NearNow(Player::startDateTime));
+  EXPECT_EQ(Player::startDateTime.microsecond, 0) << "the fallback goes through the text form too";
+}
+
+TEST_F(MasterDataTest, UnreadableDateKeepsTheRestAndRestartsTheClock) {
+  Prefs::SetInt("vibration", 1);
+  Prefs::SetInt("adHide", 1);
+  Prefs::SetInt("level", 8);
+  Prefs::SetInt("money", 300);
+  Prefs::SetInt("playNum", 12);
+  Prefs::SetString("startDateTime", "not a date at all");
+  ASSERT_TRUE(MasterData::DataCheck());
+  Log::Capture log;
+  MasterData::DataLoad();
+  EXPECT_TRUE(Config::vibration);
+  EXPECT_TRUE(Config::adHide);
+  EXPECT_EQ(Player::level, 8);
+  EXPECT_EQ(Player::money, 300);
+  EXPECT_EQ(Player::playNum, 12);
+  EXPECT_TRUE(NearNow(Player::startDateTime));
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].find("not a date at all"), std::string::npos) << log.Lines()[0];
+}
+
+TEST_F(MasterDataTest, EachOperationLogsItsName) {
+  Log::SetEnabled(true);
+  Log::Capture log;
+  MasterData::DataCheck();
+  MasterData::DataSave();
+  MasterData::DataLoad();
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"DataCheck", "DataSave", "DataLoad"}));
+}
+
+}  // namespace
+}  // namespace sp

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "../../support/TempDir.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsStore.h"
+
+namespace sp {
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteAll(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+std::vector<std::string> CorruptCopies(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    std::string name = e.path().filename().string();
+    if (name.rfind("prefs.json.corrupt-", 0) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+TEST(PrefsStore, ValuesSurviveFlushAndReopen) {
+  test::TempDir dir;
+  {
+    PrefsStore store(dir.Path());
+    EXPECT_EQ(store.Size(), 0u);
+    store.SetInt("level", 7);
+    store.SetInt("negative", -2147483647 - 1);
+    store.SetString("startDateTime", "2026.12.22 21:05:09");
+    store.SetString("unicode", "日本語 ✓");
+    store.SetString("empty", "");
+    ASSERT_TRUE(store.Flush());
+  }
+  PrefsStore again(dir.Path());
+  EXPECT_EQ(again.GetInt("level"), 7);
+  EXPECT_EQ(again.GetInt("negative"), -2147483647 - 1);
+  EXPECT_EQ(again.GetString("startDateTime"), "2026.12.22 21:05:09");
+  EXPECT_EQ(again.GetString("unicode"), "日本語 ✓");
+  EXPECT_TRUE(again.HasKey("empty"));
+  EXPECT_EQ(again.GetString("empty", "x"), "");
+  EXPECT_FALSE(again.HasKey("money"));
+}
+
+TEST(PrefsStore, FileIsOneObjectOfNumbersAndTexts) {
+  test::TempDir dir;
+  PrefsStore store(dir.Path());
+  store.SetInt("vibration", 1);
+  store.SetString("startDateTime", "2026/12/22 21:05:09");
+  ASSERT_TRUE(store.Flush());
+  auto doc = nlohmann::json::parse(ReadAll(dir.File("prefs.json")));
+  ASSERT_TRUE(doc.is_object());
+  EXPECT_EQ(doc.size(), 2u);
+  EXPECT_TRUE(doc["vibration"].is_number_integer());
+  EXPECT_EQ(doc["vibration"], 1);
+  EXPECT_EQ(doc["startDateTime"], "2026/12/22 21:05:09");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("prefs.json.tmp"))) << "the temporary file stays behind";
+}
+
+TEST(PrefsStore, FileIsReadableByTheUserOnly) {
+  test::TempDir dir;
+  // A temporary file with loose bits left by an older run must not pass them on.
+  WriteAll(dir.File("prefs.json.tmp"), "{}");
+  ::chmod(dir.File("prefs.json.tmp").c_str(), 0666);
+  PrefsStore store(dir.Path());
+  store.SetInt("money", 3);
+  ASSERT_TRUE(store.Flush());
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.File("prefs.json").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(PrefsStore, KindMismatchGivesTheDefault) {
+  PrefsStore store;
+  store.SetString("level", "5");
+  store.SetInt("startDateTime", 3);
+  EXPECT_EQ(store.GetInt("level", -1), -1);
+  EXPECT_EQ(store.GetString("startDateTime", "none"), "none");
+  EXPECT_TRUE(store.HasKey("level"));
+}
+
+TEST(PrefsStore, DeleteAllReachesTheFileAtTheNextFlush) {
+  test::TempDir dir;
+  PrefsStore store(dir.Path());
+  store.SetInt("level", 4);
+  ASSERT_TRUE(store.Flush());
+  store.DeleteAll();
+  EXPECT_FALSE(store.HasKey("level"));
+  EXPECT_EQ(PrefsStore(dir.Path()).GetInt("level"), 4);
+  ASSERT_TRUE(store.Flush());
+  EXPECT_EQ(PrefsStore(dir.Path()).Size(), 0u);
+}
+
+TEST(PrefsStore, MissingFolderIsCreatedAndMissingFileIsEmptySilently) {
+  test::TempDir dir;
+  Log::Capture log;
+  PrefsStore store(dir.File("a/b"));
+  EXPECT_EQ(store.Size(), 0u);
+  EXPECT_TRUE(log.Lines().empty());
+  store.SetInt("level", 2);
+  ASSERT_TRUE(store.Flush());
+  // The folder vanishing while the game runs is repaired by the next flush.
+  std::filesystem::remove_all(dir.File("a"));
+  EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(PrefsStore(dir.File("a/b")).GetInt("level"), 2);
+}
+
+TEST(PrefsStore, TextThatIsNotUtf8StillGivesAReadableFile) {
+  test::TempDir dir;
+  PrefsStore store(dir.Path());
+  store.SetString("name", std::string("ab\xff\xfe", 4));
+  ASSERT_TRUE(store.Flush());
+  PrefsStore again(dir.Path());
+  EXPECT_TRUE(CorruptCopies(dir.Path()).empty());
+  EXPECT_EQ(again.GetString("name"), "ab\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+TEST(PrefsStore, StoreWithoutFolderCannotFlush) {
+  PrefsStore store;
+  Log::Capture log;
+  store.SetInt("level", 1);
+  EXPECT_FALSE(store.Flush());
+  EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST(PrefsStore, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
+  struct Case {
+    const char* label;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"not JSON", "this is not json"},
+      {"cut short", "{\"level\": 3, \"money\""},
+      {"empty file", ""},
+      {"an array", "[1, 2, 3]"},
+      {"a bare number", "42"},
+      {"a float value", "{\"level\": 1.5}"},
+      {"a boolean value", "{\"vibration\": true}"},
+      {"a null value", "{\"vibration\": null}"},
+      {"a nested object", "{\"level\": {\"x\": 1}}"},
+      {"beyond 32 bits", "{\"money\": 4294967296}"},
+      {"below 32 bits", "{\"money\": -2147483649}"},
+      {"bytes that are not UTF-8", std::string("{\"name\": \"\xff\"}")},
+  };
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    WriteAll(dir.File("prefs.json"), c.content);
+    Log::Capture log;
+    PrefsStore store(dir.Path());
+    EXPECT_EQ(store.Size(), 0u) << c.label;
+    auto copies = CorruptCopies(dir.Path());
+    ASSERT_EQ(copies.size(), 1u) << c.label;
+    EXPECT_EQ(ReadAll(dir.File(copies[0])), c.content) << c.label << ": the copy keeps the old bytes";
+    EXPECT_FALSE(std::filesystem::exists(dir.File("prefs.json"))) << c.label;
+    ASSERT_EQ(log.Lines().size(), 1u) << c.label;
+    EXPECT_NE(log.Lines()[0].find(copies[0]), std::string::npos) << c.label << ": " << log.Lines()[0];
+  }
+}
+
+TEST(PrefsStore, TwoCorruptFilesInOneSecondKeepBothCopies) {
+  test::TempDir dir;
+  Log::Capture log;
+  WriteAll(dir.File("prefs.json"), "first");
+  PrefsStore a(dir.Path());
+  WriteAll(dir.File("prefs.json"), "second");
+  PrefsStore b(dir.Path());
+  auto copies = CorruptCopies(dir.Path());
+  ASSERT_EQ(copies.size(), 2u);
+  std::set<std::string> contents = {ReadAll(dir.File(copies[0])), ReadAll(dir.File(copies[1]))};
+  EXPECT_EQ(contents, (std::set<std::string>{"first", "second"}));
+}
+
+TEST(PrefsStore, FolderInPlaceOfTheFileCannotBeReadAndIsMovedAside) {
+  test::TempDir dir;
+  std::filesystem::create_directory(dir.File("prefs.json"));
+  Log::Capture log;
+  PrefsStore store(dir.Path());
+  EXPECT_EQ(CorruptCopies(dir.Path()).size(), 1u);
+  store.SetInt("level", 1);
+  EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(PrefsStore(dir.Path()).GetInt("level"), 1);
+}
+
+TEST(Prefs, FacadeWorksOnTheOpenedFolder) {
+  test::TempDir dir;
+  Prefs::Open(dir.Path());
+  Prefs::SetInt("playNum", 9);
+  Prefs::SetString("startDateTime", "x");
+  EXPECT_TRUE(Prefs::Flush());
+  EXPECT_EQ(Prefs::Current().FilePath(), dir.File("prefs.json"));
+  Prefs::Close();
+  EXPECT_FALSE(Prefs::HasKey("playNum"));
+  Prefs::Open(dir.Path());
+  EXPECT_EQ(Prefs::GetInt("playNum"), 9);
+  Prefs::DeleteAll();
+  EXPECT_FALSE(Prefs::HasKey("startDateTime"));
+  Prefs::Close();
+}
+
+}  // namespace
+}  // namespace sp

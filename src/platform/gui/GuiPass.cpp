@@ -4,16 +4,13 @@
 
 #include "platform/app/FrameLoop.h"
 #include "platform/app/Screen.h"
-#include "platform/core/Time.h"
+#include "platform/gui/Gui.h"
 #include "platform/gui/GuiRenderer.h"
 
 namespace sp::GuiPass {
 
 namespace {
 struct State {
-  std::vector<GuiCommand> commands;
-  uint64_t frame = 0;  // the frame the commands belong to
-  uint64_t list = 0;   // how many lists have been started
   std::unique_ptr<GuiRenderer> renderer;
   // At exit the GL context is gone already; its objects went with it.
   ~State() {
@@ -26,33 +23,10 @@ State& S() {
 }
 }  // namespace
 
-const std::vector<GuiCommand>& Commands() {
-  State& s = S();
-  if (s.frame != Time::FrameCount()) BeginFrame();
-  return s.commands;
-}
-
-void BeginFrame() {
-  State& s = S();
-  s.commands.clear();
-  s.frame = Time::FrameCount();
-  ++s.list;
-}
-
-uint64_t listNumber() {
-  Commands();
-  return S().list;
-}
-
-void Record(GuiCommand command) {
-  Commands();  // drops the last frame's list first
-  S().commands.push_back(std::move(command));
-}
-
 void Draw(int screenWidth, int screenHeight) {
-  State& s = S();
-  const auto& commands = Commands();
+  const auto& commands = Gui::Recorded();
   if (commands.empty()) return;
+  State& s = S();
   if (!s.renderer) s.renderer = std::make_unique<GuiRenderer>();
   s.renderer->Draw(commands, screenWidth, screenHeight);
 }

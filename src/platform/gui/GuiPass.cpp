@@ -6,12 +6,14 @@
 #include "platform/app/Screen.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/GuiRenderer.h"
+#include "platform/render/Graphics.h"
 
 namespace sp::GuiPass {
 
 namespace {
 struct State {
   std::unique_ptr<GuiRenderer> renderer;
+  int hook = 0;
   // At exit the GL context is gone already; its objects went with it.
   ~State() {
     if (renderer) renderer->Abandon();
@@ -32,7 +34,19 @@ void Draw(int screenWidth, int screenHeight) {
 }
 
 int Install() {
-  return FrameLoop::On(FrameLoop::Phase::GUI, [] { Draw(Screen::width(), Screen::height()); });
+  State& s = S();
+  if (!s.hook)
+    s.hook = FrameLoop::On(FrameLoop::Phase::GUI, [] {
+      if (Graphics::drawing() && !Graphics::inBackground()) Draw(Screen::width(), Screen::height());
+    });
+  return s.hook;
+}
+
+void Uninstall() {
+  State& s = S();
+  if (s.hook) FrameLoop::Remove(s.hook);
+  s.hook = 0;
+  s.renderer.reset();
 }
 
 void Shutdown() { S().renderer.reset(); }

@@ -50,10 +50,7 @@ TEST_F(GuiTest, DrawsTheRecordThroughImGuiOffscreen) {
   GuiRenderer renderer;
   Overlay(3);
   gl.Clear(0, 0, 0);
-  {
-    uitest::DriverAllocations quiet;
-    ASSERT_TRUE(renderer.Draw(Gui::Recorded(), kW, kH));
-  }
+  ASSERT_TRUE(renderer.Draw(Gui::Recorded(), kW, kH));
   auto px = gl.Read();
   // White text inside the box and nothing outside it. GUI rectangles count from the top; the
   // picture's rows from the bottom.

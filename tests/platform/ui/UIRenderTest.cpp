@@ -31,7 +31,6 @@ class UIRenderTest : public testing::Test {
   std::vector<uint8_t> Draw() {
     gl->Clear(0, 0, 0);
     UIBatcher::Build(scene, list);
-    uitest::DriverAllocations quiet;
     EXPECT_TRUE(renderer->Draw(list, kW, kH));
     return gl->Read();
   }

@@ -4,9 +4,6 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <cstdint>
 #include <cstdio>
@@ -41,31 +38,12 @@ inline SceneObject* MakeElement(Scene& scene, SceneObject* parent, const std::st
   return o;
 }
 
-// Mesa and SDL keep a few small allocations of their own for good when a GL context is made
-// current, and hang more on them at the first draws; the leak checker is told to look away
-// while the context comes and goes and while GL draws, so that what it reports stays ours.
-struct DriverAllocations {
-#if defined(__SANITIZE_ADDRESS__)
-  DriverAllocations() { __lsan_disable(); }
-  ~DriverAllocations() { __lsan_enable(); }
-#else
-  DriverAllocations() {}
-  ~DriverAllocations() {}
-#endif
-};
-
 // An offscreen GL ES 3.0 context with a w × h RGBA framebuffer bound. ok() is false when the
 // machine cannot make one (tests then skip).
 class GlTestContext {
  public:
   GlTestContext(int w, int h) : w_(w), h_(h) {
-    DriverAllocations quiet;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");  // SDL_VIDEODRIVER in the environment still wins
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      why_ = SDL_GetError();
-      return;
-    }
-    video_ = true;
+    if (!LoadVideoOnce(why_)) return;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -93,15 +71,12 @@ class GlTestContext {
     ok_ = true;
   }
   ~GlTestContext() {
-    DriverAllocations quiet;
     if (context_) {
       if (fbo_) glDeleteFramebuffers(1, &fbo_);
       if (rbo_) glDeleteRenderbuffers(1, &rbo_);
       SDL_GL_DeleteContext(context_);
     }
     if (window_) SDL_DestroyWindow(window_);
-    // The video subsystem stays up for the rest of the run: shutting it down unloads the GL
-    // driver, whose own small allocations would then show as leaks.
   }
   GlTestContext(const GlTestContext&) = delete;
   GlTestContext& operator=(const GlTestContext&) = delete;
@@ -136,8 +111,23 @@ class GlTestContext {
   }
 
  private:
+  // The video system and the GL library stay loaded for the rest of the run: unloading Mesa's
+  // driver when the last window goes leaves its own small allocations unreachable, which the
+  // leak checker would blame on the test.
+  static bool LoadVideoOnce(std::string& why) {
+    static bool loaded = false;
+    if (loaded) return true;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");  // SDL_VIDEODRIVER in the environment still wins
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GL_LoadLibrary(nullptr) != 0) {
+      why = SDL_GetError();
+      return false;
+    }
+    loaded = true;
+    return true;
+  }
+
   int w_, h_;
-  bool ok_ = false, video_ = false;
+  bool ok_ = false;
   std::string why_;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;

@@ -75,14 +75,17 @@ int Configure(const Options& o) {
 
 // Frames until --frames is reached, the game quits or the window is closed. Headless frames
 // last the fixed --dt; a window's frames last what they took (paced by the frame pacer),
-// capped so that a stall does not turn into one huge step.
+// capped so that a stall does not turn into one huge step. A replayed input file or a
+// requested screenshot also runs on the fixed --dt, so that frame N shows the same moment of
+// the game however slowly the machine draws.
 void RunFrames(Scene& scene, const Options& o, bool headless) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   float dt = static_cast<float>(o.dt);
+  const bool fixedFrames = headless || !o.inputFile.empty() || !o.screenshots.empty();
   for (int64_t frame = 0; !o.frames || frame < *o.frames; ++frame) {
     if (!Graphics::PumpEvents()) break;
-    if (!headless) {
+    if (!fixedFrames) {
       auto now = Clock::now();
       dt = std::clamp(std::chrono::duration<float>(now - last).count(), 1e-4f, 0.1f);
       last = now;

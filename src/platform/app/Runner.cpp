@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/ServiceSettings.h"
@@ -59,6 +60,7 @@ int Configure(const Options& o) {
   const std::string dataDir = o.dataDir.empty() ? Prefs::DefaultDataDir() : o.dataDir;
   Prefs::Open(dataDir);
   App::SetSystemCallsEnabled(!o.headless);
+  Physics::SetDebugDraw(o.debugPhysics);
   ServiceSetup::Install(App::Platform(), dataDir);
   return -1;
 }
@@ -82,6 +84,7 @@ int Main(int argc, char** argv) {
   try {
     Content::ValidateAll();
     ServiceSettings::Current();  // a broken settings file stops the start, as broken content does
+    Physics::LoadSettings();     // layer names and the collision matrix, before anything is built
     scene.LoadScene(kMainScene);
   } catch (const ContentError& e) {
     return Fail(kExitContentError, e.what());

@@ -1,11 +1,11 @@
 #pragma once
 // A character moved by collide-and-slide: a vertical capsule that sweeps through the world and
 // slides along what it meets. Every surface swept into during a Move is reported at once to
-// the components of its object (OnControllerColliderHit), and the trigger volumes it enters
-// during the move report their enter events before Move returns. A disabled controller
-// neither collides nor triggers; an enabled one is a collider for the others.
-//
-// (Declarations; the physics room implements them on Bullet.)
+// the components of its object (OnControllerColliderHit, once per collider and move), and the
+// trigger volumes it enters during the move report their enter events before Move returns;
+// so do the triggers of the other colliders on its object and below it, which move with it.
+// A disabled controller neither moves, collides nor triggers; an enabled one is a collider for
+// the others. The capsule stays upright whatever the object's rotation; `center` places it.
 
 #include "platform/core/Vector.h"
 #include "platform/physics/Collider.h"
@@ -32,16 +32,22 @@ class CharacterController : public Collider {
   float height = 2;
   float radius = 0.5f;
   float skinWidth = 0.08f;
-  float stepOffset = 0.3f;
-  float slopeLimit = 45;
+  float stepOffset = 0.3f;  // authored and kept; the slide does not climb steps
+  float slopeLimit = 45;    // degrees: a surface flatter than this is ground (Below)
 
   enum CollisionFlags { None = 0, Sides = 1, Above = 2, Below = 4 };
   // Moves by `motion` (world units), sliding along surfaces. Returns what it touched.
   int Move(Vector3 motion);
   bool isGrounded() const { return grounded_; }
   Bounds bounds() const override;
+  // Authored: center, height, radius, skinWidth, stepOffset, slopeLimit.
+  void AuthoredFields(Fields& f) override;
+
+  void Sync() override;
 
  protected:
+  ControllerDef DescribeController() const;
+  ColliderId CreateInWorld() override;
   bool grounded_ = false;
 };
 

@@ -1,7 +1,5 @@
 #include "platform/render/Camera.h"
 
-#include <cmath>
-
 #include "platform/app/Screen.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
@@ -18,31 +16,24 @@ Camera* Camera::main() {
   return nullptr;
 }
 
-float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
-
-Matrix4x4 Camera::viewMatrix() const { return Matrix4x4::View(transform().position(), transform().rotation()); }
-
-Matrix4x4 Camera::projectionMatrix() const {
-  return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+CameraView Camera::view() const {
+  CameraView v;
+  v.position = transform().position();
+  v.rotation = transform().rotation();
+  v.fieldOfView = fieldOfView;
+  v.nearClip = nearClipPlane;
+  v.farClip = farClipPlane;
+  v.width = static_cast<float>(Screen::width());
+  v.height = static_cast<float>(Screen::height());
+  return v;
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-  Vector3 view = viewMatrix().MultiplyPoint(world);
-  Vector4 clip = projectionMatrix() * Vector4(view, 1);
-  float w = clip.w != 0 ? clip.w : 1e-6f;
-  float nx = clip.x / w, ny = clip.y / w;
-  return {(nx * 0.5f + 0.5f) * static_cast<float>(Screen::width()),
-          (ny * 0.5f + 0.5f) * static_cast<float>(Screen::height()), view.z};
-}
-
-Ray Camera::ScreenPointToRay(Vector3 screen) const {
-  float nx = screen.x / static_cast<float>(Screen::width()) * 2 - 1;
-  float ny = screen.y / static_cast<float>(Screen::height()) * 2 - 1;
-  float t = std::tan(fieldOfView * 0.017453292f * 0.5f);
-  Vector3 dirView{nx * t * aspect(), ny * t, 1};
-  Vector3 dir = (transform().rotation() * dirView).Normalized();
-  return {transform().position() + dir * nearClipPlane, dir};
-}
+float Camera::aspect() const { return view().aspect(); }
+Matrix4x4 Camera::viewMatrix() const { return view().ViewMatrix(); }
+Matrix4x4 Camera::projectionMatrix() const { return view().ProjectionMatrix(); }
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return view().WorldToScreenPoint(world); }
+Ray Camera::ScreenPointToRay(Vector3 screen) const { return view().ScreenPointToRay(screen); }
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return view().ScreenToWorldPoint(screen); }
 
 void Camera::AuthoredFields(Fields& f) {
   f.Field("fieldOfView", fieldOfView);

@@ -6,6 +6,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Matrix4x4.h"
 #include "platform/core/Ray.h"
+#include "platform/render/CameraView.h"
 #include "platform/scene/Component.h"
 
 namespace sp {
@@ -20,9 +21,13 @@ class Camera : public Component {
 
   // Null when no active camera is tagged "MainCamera".
   static Camera* main();
+  static Camera* Main() { return main(); }
 
+  // The camera as it stands now, for a picture of the screen's size.
+  CameraView view() const;
   Vector3 WorldToScreenPoint(Vector3 world) const;
   Ray ScreenPointToRay(Vector3 screen) const;
+  Vector3 ScreenToWorldPoint(Vector3 screen) const;
   Matrix4x4 viewMatrix() const;
   Matrix4x4 projectionMatrix() const;
   float aspect() const;

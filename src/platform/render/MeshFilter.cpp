@@ -2,6 +2,7 @@
 
 #include "platform/render/Renderer.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"
 
 namespace sp {
@@ -18,21 +19,13 @@ void MeshFilter::AuthoredFields(Fields& f) {
 Bounds MeshRenderer::bounds() const {
   const MeshFilter* mf = gameObject().GetComponent<MeshFilter>();
   if (!mf) return Bounds(transform().position(), Vector3::Zero());
-  // The world box around the eight corners of the local box.
-  Bounds local = mf->localBounds();
-  Matrix4x4 m = transform().localToWorldMatrix();
-  Vector3 mn = local.Min(), mx = local.Max();
-  Bounds world(m.MultiplyPoint(mn), Vector3::Zero());
-  for (int i = 1; i < 8; ++i) {
-    Vector3 corner{(i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z};
-    world.Encapsulate(m.MultiplyPoint(corner));
-  }
-  return world;
+  return TransformBounds(transform().localToWorldMatrix(), mf->localBounds());
 }
 
 void MeshRenderer::AuthoredFields(Fields& f) {
   f.Field("color", material_.color);
   f.Field("shader", material_.shader);
+  f.Field("dissolve", material_.dissolve);
   f.Field("castShadows", castShadows);
 }
 

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "platform/core/Mathf.h"
-#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
@@ -13,77 +11,65 @@ namespace sp {
 
 SP_REGISTER_COMPONENT(ParticleSystem);
 
+ParticleSystem::ParticleSystem() {
+  material_.shader = "Shader/Particle";
+  castShadows = false;
+}
+
 void ParticleSystem::Awake() {
   if (playOnAwake) Play(false);
 }
 
+Emitter ParticleSystem::CurrentEmitter() const {
+  Vector3 s = transform().lossyScale();
+  float scale = std::fmax(std::fabs(s.x), std::fmax(std::fabs(s.y), std::fabs(s.z)));
+  return {transform().position(), transform().rotation(), scale};
+}
+
 void ParticleSystem::Play(bool withChildren) {
-  emitting_ = true;
-  elapsed_ = 0;
-  rateCarry_ = 0;
-  Emit(burst);
+  sim_.Play(*this, CurrentEmitter());
   if (withChildren)
     for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>())
       if (p != this) p->Play(false);
 }
 
 void ParticleSystem::Stop(bool withChildren) {
-  emitting_ = false;
+  sim_.Stop();
   if (withChildren)
     for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true))
       if (p != this) p->Stop(false);
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
-  if (emitting_ || !particles_.empty()) return true;
+  if (sim_.alive()) return true;
   if (withChildren)
     for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true))
-      if (p != this && (p->emitting_ || !p->particles_.empty())) return true;
+      if (p != this && p->sim_.alive()) return true;
   return false;
 }
 
-void ParticleSystem::Emit(int count) {
-  Vector3 origin = worldSpace ? transform().position() : Vector3::Zero();
-  for (int i = 0; i < count; ++i) {
-    // A direction within `spread` degrees of up.
-    float yaw = Random::Range(0.0f, 360.0f);
-    float tilt = Random::Range(0.0f, spread);
-    Vector3 dir = Quaternion::Euler(tilt, yaw, 0) * Vector3::Up();
-    particles_.push_back({origin, dir * startSpeed, 0, lifetime});
-  }
-}
+void ParticleSystem::Simulate(float seconds) { sim_.Step(*this, seconds, CurrentEmitter()); }
 
 void ParticleSystem::Update() {
-  float dt = Time::DeltaTime();
-  for (auto& p : particles_) {
-    p.age += dt;
-    p.velocity.y -= gravity * dt;
-    p.position += p.velocity * dt;
-  }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
-  if (!emitting_) return;
-  elapsed_ += dt;
-  if (rate > 0) {
-    rateCarry_ += rate * dt;
-    int n = static_cast<int>(rateCarry_);
-    rateCarry_ -= static_cast<float>(n);
-    Emit(n);
-  }
-  if (elapsed_ >= duration) {
-    if (loop) {
-      elapsed_ = 0;
-      Emit(burst);
-    } else {
-      emitting_ = false;
-    }
-  }
+  if (sim_.alive()) Simulate(Time::DeltaTime());
+}
+
+Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
+  return worldSpace ? p.position : transform().TransformPoint(p.position);
 }
 
 Bounds ParticleSystem::bounds() const {
-  Vector3 base = worldSpace ? Vector3::Zero() : transform().position();
-  if (particles_.empty()) return Bounds(transform().position(), Vector3::Zero());
-  Bounds b(base + particles_[0].position, Vector3::Zero());
-  for (const auto& p : particles_) b.Encapsulate(base + p.position);
+  const auto& ps = sim_.particles();
+  if (ps.empty()) return Bounds(transform().position(), Vector3::Zero());
+  Matrix4x4 m = transform().localToWorldMatrix();
+  auto at = [&](const Particle& p) { return worldSpace ? p.position : m.MultiplyPoint(p.position); };
+  Bounds b(at(ps[0]), Vector3::Zero());
+  float half = 0;
+  for (const Particle& p : ps) {
+    b.Encapsulate(at(p));
+    half = std::fmax(half, ParticleSim::SizeOf(*this, p) * 0.5f);
+  }
+  b.size += Vector3::One() * (half * 2);
   return b;
 }
 
@@ -94,15 +80,23 @@ void ParticleSystem::AuthoredFields(Fields& f) {
   f.Field("burst", burst);
   f.Field("rate", rate);
   f.Field("lifetime", lifetime);
+  f.Field("lifetimeRandom", lifetimeRandom);
   f.Field("startSpeed", startSpeed);
+  f.Field("speedRandom", speedRandom);
   f.Field("spread", spread);
+  f.Field("axis", axis);
+  f.Field("radius", radius);
   f.Field("startSize", startSize);
   f.Field("endSize", endSize);
   f.Field("startColor", startColor);
   f.Field("endColor", endColor);
+  f.Field("palette", palette);
   f.Field("gravity", gravity);
+  f.Field("spin", spin);
   f.Field("worldSpace", worldSpace);
   f.Field("ui", ui);
+  f.Field("maxParticles", maxParticles);
+  f.Field("color", material_.color);
   f.Field("shader", material_.shader);
 }
 

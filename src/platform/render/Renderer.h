@@ -10,10 +10,12 @@
 
 namespace sp {
 
+class Shader;
+
 struct Material {
   Color color = Color::White();
   std::string shader = "Shader/Lit";  // a shader resource path
-  float dissolve = 0;                 // 0..1, read by the dissolve shader
+  float dissolve = 0;                 // 0..1: when above 0, the dissolve shader shows this much gone
 };
 
 class Renderer : public Component {
@@ -24,8 +26,19 @@ class Renderer : public Component {
   virtual Bounds bounds() const = 0;
   bool castShadows = true;
 
+  // The loaded shader of the material. A path that does not load is reported once in the log and
+  // drawn with the default shader. `now` (scaled seconds) marks when a new shader was first
+  // seen: the dissolve runs from that moment.
+  const Shader* ResolveShader(float now) const;
+  float shaderSince() const { return shaderSince_; }
+
  protected:
   Material material_;
+
+ private:
+  mutable std::string seenShader_;
+  mutable const Shader* shader_ = nullptr;
+  mutable float shaderSince_ = 0;
 };
 
 class MeshRenderer : public Renderer {

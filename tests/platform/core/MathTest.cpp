@@ -14,8 +14,12 @@ TEST(Quaternion, EulerYawTurnsForwardToRight) {
 }
 
 TEST(Quaternion, LookRotationPointsForwardAlongDirection) {
-  struct Case { const char* label; Vector3 dir; };
-  const Case cases[] = {{"right", {1, 0, 0}}, {"back", {0, 0, -1}}, {"diagonal", {1, 0, 1}}, {"up", {0, 1, 0}}};
+  struct Case {
+    const char* label;
+    Vector3 dir;
+  };
+  const Case cases[] = {
+      {"right", {1, 0, 0}}, {"back", {0, 0, -1}}, {"diagonal", {1, 0, 1}}, {"up", {0, 1, 0}}};
   for (const auto& c : cases) {
     Vector3 f = Quaternion::LookRotation(c.dir) * Vector3::Forward();
     EXPECT_TRUE(f == c.dir.Normalized()) << c.label << " " << ToText(f);

@@ -1,0 +1,27 @@
+#pragma once
+// Writes what an input state took into its snapshots, in the --input format, so that a recorded
+// session replays to the same frames. Lines are flushed as they are written: a run that is
+// killed keeps what it recorded.
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "platform/input/InputState.h"
+
+namespace sp {
+
+class InputRecorder {
+ public:
+  // False when the file cannot be opened for writing.
+  bool Open(const std::string& path);
+  bool isOpen() const { return out_.is_open(); }
+  // Writes one applied event as happening in `frame`.
+  void Write(uint64_t frame, const InputState::Applied& e);
+  void Close();
+
+ private:
+  std::ofstream out_;
+};
+
+}  // namespace sp

@@ -1,0 +1,22 @@
+#include "platform/input/InputReplay.h"
+
+namespace sp {
+
+void InputReplay::Feed(uint64_t frame, InputState& state) {
+  for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_) {
+    const ScriptEvent& e = events_[next_];
+    if (e.kind == ScriptEvent::Kind::Key) {
+      state.QueueKey(e.key);
+      continue;
+    }
+    PointerEvent p;
+    p.kind = e.kind == ScriptEvent::Kind::Down ? PointerEvent::Kind::Down
+             : e.kind == ScriptEvent::Kind::Up ? PointerEvent::Kind::Up
+                                               : PointerEvent::Kind::Move;
+    p.source = PointerSource::Script;
+    p.position = e.position;
+    state.Queue(p);
+  }
+}
+
+}  // namespace sp

@@ -1,0 +1,32 @@
+#pragma once
+// The engine side of input: the one live input state, and its place in the frame. Start hooks
+// the snapshot into the input phase of the frame loop, which hands the frame's state to the
+// queries of Input.h (Input::SetFrame); the window feeds live events between frames; an --input
+// script and a --record file go through the same state.
+
+#include <string>
+
+#include "platform/input/InputState.h"
+
+namespace sp::InputSystem {
+
+struct Options {
+  std::string replayPath;  // --input: events to play, empty for none
+  std::string recordPath;  // --record: where to write what was taken in, empty for none
+};
+
+// The live state that the window and the replay feed.
+InputState& Live();
+
+// Loads the replay (if any), opens the recording (if any) and hooks the snapshot into the frame
+// loop. On a bad script or an unwritable record file returns false with one error line.
+bool Start(const Options& options, std::string& error);
+// Unhooks, closes the recording and forgets the state.
+void Stop();
+
+// Takes this frame's snapshot: queues the replay's events of `frame`, then BeginFrame, and
+// hands the result to Input::SetFrame. Start's hook calls it with the frame count; tests that
+// run frames by hand may call it themselves.
+void Snapshot(uint64_t frame);
+
+}  // namespace sp::InputSystem

@@ -1,0 +1,175 @@
+#include "platform/render/Graphics.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/app/FrameLoop.h"
+#include "platform/app/Screen.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DebugDraw.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/FramePacer.h"
+#include "platform/render/GlBackend.h"
+#include "platform/render/ScenePass.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/Window.h"
+#include "platform/scene/Scene.h"
+
+namespace sp::Graphics {
+
+namespace {
+
+struct State {
+  Options options;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<GlBackend> gl;
+  NullBackend null;
+  ScenePass pass;
+  DrawList list;
+  std::vector<ScreenVertex> screen;
+  FramePacer pacer;
+  std::vector<int> hooks;
+  std::vector<std::pair<uint64_t, std::string>> screenshots;  // frame, file
+  bool drewFrame = false;  // the current frame was begun (not in the background)
+  bool uiParticles = true;
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+double Now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void Draw3D() {
+  State& s = S();
+  s.drewFrame = !inBackground();
+  if (!s.drewFrame) return DebugDraw::Clear();
+  Camera* camera = Camera::main();
+  Color background = camera ? camera->backgroundColor : Color::Black();
+  backend().BeginFrame(Screen::width(), Screen::height(), background);
+  if (!camera || !Scene::HasCurrent()) {
+    s.list.Clear();
+    DebugDraw::Clear();
+    return;
+  }
+  s.pass.Build(Scene::Current(), camera->view(), background, Time::TimeAsFloat(), s.list);
+  DebugDraw::Clear();
+  backend().DrawScene(s.list);
+}
+
+void DrawUiParticles() {
+  State& s = S();
+  if (!s.drewFrame || !s.uiParticles || !Scene::HasCurrent()) return;
+  s.screen.clear();
+  s.pass.BuildScreenParticles(Scene::Current(), s.screen);
+  if (!s.screen.empty())
+    backend().DrawScreen(s.screen.data(), s.screen.size(), backend().particleTexture(), ScreenBlend::Alpha);
+}
+
+void Present() {
+  State& s = S();
+  if (s.drewFrame) backend().EndFrame();
+  for (const auto& [frame, path] : s.screenshots)
+    if (frame == Time::FrameCount()) SaveScreenshot(path);
+  std::erase_if(s.screenshots, [](const auto& shot) { return shot.first <= Time::FrameCount(); });
+  if (!s.window) return;
+  if (s.pacer.Configure(Time::TargetFrameRate(), Time::VSyncCount()))
+    s.window->SetSwapInterval(s.pacer.swapInterval());
+  double delay = s.options.pace ? s.pacer.DelayBeforePresent(Now()) : 0;
+  if (!s.drewFrame) delay = std::max(delay, 0.05);  // in the background: idle, do not spin
+  if (delay > 0) std::this_thread::sleep_for(std::chrono::duration<double>(delay));
+  if (s.drewFrame) s.window->Swap();
+}
+
+}  // namespace
+
+bool Start(const Options& options, std::string& error) {
+  Stop();
+  State& s = S();
+  s.options = options;
+  if (options.headless) return true;
+  auto window = std::make_unique<Window>();
+  Window::Options wo;
+  wo.width = options.width;
+  wo.height = options.height;
+  wo.title = options.title;
+  wo.hidden = options.hidden;
+#if defined(__ANDROID__) || (defined(__APPLE__) && defined(TARGET_OS_IPHONE))
+  wo.fullscreen = true;
+#endif
+  if (!window->Open(wo, error)) return false;
+  auto gl = std::make_unique<GlBackend>();
+  if (!gl->Init(error)) return false;
+  s.window = std::move(window);
+  s.gl = std::move(gl);
+  s.pacer = FramePacer();
+  s.pacer.Configure(Time::TargetFrameRate(), Time::VSyncCount());
+  s.window->SetSwapInterval(s.pacer.swapInterval());
+  DebugDraw::SetEnabled(true);
+  s.hooks.push_back(FrameLoop::On(FrameLoop::Phase::Draw3D, Draw3D));
+  s.hooks.push_back(FrameLoop::On(FrameLoop::Phase::DrawUI, DrawUiParticles));
+  s.hooks.push_back(FrameLoop::On(FrameLoop::Phase::Present, Present));
+  return true;
+}
+
+void Stop() {
+  State& s = S();
+  for (int id : s.hooks) FrameLoop::Remove(id);
+  s.hooks.clear();
+  DebugDraw::SetEnabled(false);
+  s.gl.reset();  // GL objects go while the context is still current
+  if (s.window) s.window->Close();
+  s.window.reset();
+  s.list.Clear();
+  s.drewFrame = false;
+  s.screenshots.clear();
+}
+
+bool drawing() { return S().gl != nullptr; }
+
+bool PumpEvents() {
+  State& s = S();
+  if (!s.window) return true;
+  return s.window->PumpEvents(InputSystem::Live());
+}
+
+bool inBackground() { return S().window && S().window->inBackground(); }
+
+RenderBackend& backend() {
+  State& s = S();
+  if (s.gl) return *s.gl;
+  return s.null;
+}
+
+Window* window() { return S().window.get(); }
+
+bool SaveScreenshot(const std::string& path) {
+  std::vector<uint8_t> pixels;
+  int w = 0, h = 0;
+  if (!backend().ReadPixels(pixels, w, h)) {
+    Log::Error("screenshot " + path +
+               ": nothing has been drawn (a window is needed; --headless draws nothing)");
+    return false;
+  }
+  if (!Screenshot::WritePng(path, w, h, pixels)) {
+    Log::Error("screenshot " + path + ": the file cannot be written");
+    return false;
+  }
+  return true;
+}
+
+void ScreenshotAt(const std::string& path, uint64_t frame) { S().screenshots.push_back({frame, path}); }
+
+void SetDrawUiParticles(bool on) { S().uiParticles = on; }
+
+const DrawList& lastDrawList() { return S().list; }
+
+}  // namespace sp::Graphics

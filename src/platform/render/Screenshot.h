@@ -1,0 +1,14 @@
+#pragma once
+// Pictures to PNG files.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sp::Screenshot {
+
+// Writes RGBA pixels whose rows run bottom-up (as GL reads them) to a PNG file, top row first.
+// False when the file cannot be written.
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgbaBottomUp);
+
+}  // namespace sp::Screenshot

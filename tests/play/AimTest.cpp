@@ -1,0 +1,235 @@
+// The aim: drag to face, the flight line with its bounces, the pull trail, the release, and the
+// play loop around it.
+#include <cmath>
+#include <ostream>
+
+#include "PlayTestScene.h"
+#include "play/AimPreview.h"
+
+namespace sp::testing_play {
+namespace {
+
+class AimTest : public PlayTest {
+ protected:
+  Vector2 PlayerScreen() {
+    Vector3 s = ScreenOf(player().transform().position());
+    return {s.x, s.y};
+  }
+  // Starts the play loop and presses at `at` in the next frame (the press frame holds too).
+  RoutineHandle PlayAndPress(Vector2 at) {
+    RoutineHandle h = manager->StartRoutine(manager->PlayGame());
+    Frame();
+    TestPointer::Down(at);
+    Frame();
+    return h;
+  }
+  void DragTo(Vector2 at) {
+    TestPointer::MoveTo(at);
+    Frame();
+  }
+  void Release(Vector2 at) {
+    TestPointer::Up(at);
+    Frame();
+  }
+  // The flight-line markers in the order they were made: the dots, then the arrow.
+  std::vector<SceneObject*> Markers() {
+    std::vector<SceneObject*> out;
+    for (size_t i = 0; i < scene.rootCount(); ++i) {
+      SceneObject* o = scene.root(i);
+      if (o->alive() && (o->name() == "Orbit" || o->name() == "Arrow")) out.push_back(o);
+    }
+    return out;
+  }
+  std::vector<SceneObject*> Trail() {
+    std::vector<SceneObject*> out;
+    for (size_t i = 0; i < scene.rootCount(); ++i)
+      if (scene.root(i)->alive() && scene.root(i)->name() == "BackOrbit") out.push_back(scene.root(i));
+    return out;
+  }
+  Vector3 Middle() { return player().transform().position() + Vector3(0, 1, 0); }
+  void Join(int count) {
+    const char* names[] = {"A1", "A2", "A3", "A4"};
+    for (int i = 0; i < count; ++i) manager->ChangeFollower(&Named(names[i]));
+  }
+};
+
+struct LineCase {
+  const char* label;
+  int stage;
+  float ahead[5];   // where the markers stand along +z from the middle of the character
+  float facing[5];  // and which way (z of their facing)
+  friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.label; }
+};
+
+class FlightLineTest : public AimTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(FlightLineTest, MarkersStandOneUnitApartAlongTheBouncingPath) {
+  const LineCase& c = GetParam();
+  LoadStage(c.stage);
+  PlayAndPress(PlayerScreen() + Vector2(0, -300));  // below the character: aim along +z
+
+  std::vector<SceneObject*> markers = Markers();
+  ASSERT_EQ(markers.size(), 5u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(markers[i]->name(), "Orbit");
+  EXPECT_EQ(markers[4]->name(), "Arrow");
+  for (int i = 0; i < 5; ++i) {
+    Vector3 p = markers[i]->transform().position() - Middle();
+    EXPECT_NEAR(p.z, c.ahead[i], 0.02f) << c.label << " marker " << i;
+    EXPECT_NEAR(p.x, 0, 1e-3f);
+    EXPECT_NEAR(p.y, 0, 1e-3f);
+    EXPECT_NEAR(markers[i]->transform().forward().z, c.facing[i], 1e-3f) << c.label << " marker " << i;
+  }
+  EXPECT_TRUE(log.Contains("AimOperation(Player)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ground, FlightLineTest,
+    ::testing::Values(LineCase{"open ground", 1, {1, 2, 3, 4, 5}, {1, 1, 1, 1, 1}},
+                      LineCase{"a wall 2.8 ahead", 2, {1, 2, 1.6f, 0.6f, -0.4f}, {1, 1, -1, -1, -1}}));
+
+struct DragCase {
+  const char* label;
+  Vector2 finger;  // from the character's screen point, pixels
+  Vector3 facing;
+  friend void PrintTo(const DragCase& c, std::ostream* os) { *os << c.label; }
+};
+
+class DragTest : public AimTest, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(DragTest, TheCharacterFacesFromTheFingerTowardsItself) {
+  const DragCase& c = GetParam();
+  LoadStage(1);
+  PlayAndPress(PlayerScreen() + Vector2(0, -300));
+  DragTo(PlayerScreen() + c.finger);
+  EXPECT_NEAR(Vector3::Angle(player().transform().forward(), c.facing), 0, 0.1f) << c.label;
+  EXPECT_NEAR(Vector3::Angle(Markers()[0]->transform().position() - Middle(), c.facing), 0, 0.1f) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directions, DragTest,
+    ::testing::Values(DragCase{"finger below", {0, -300}, Vector3::Forward()},
+                      DragCase{"finger to the right", {300, 0}, Vector3::Left()},
+                      DragCase{"finger above", {0, 300}, Vector3::Back()},
+                      DragCase{"finger to the left", {-250, 0}, Vector3::Right()},
+                      DragCase{"finger lower left", {-200, -200}, Vector3(1, 0, 1).Normalized()}));
+
+struct TrailCase {
+  float pull;  // pixels straight below the character
+  int dots;
+  friend void PrintTo(const TrailCase& c, std::ostream* os) { *os << c.pull << " pixels"; }
+};
+
+class TrailTest : public AimTest, public ::testing::WithParamInterface<TrailCase> {};
+
+// Straight above the character a point k units behind its middle lies k × 184.75 pixels from
+// the character's screen point (depth 9, a 60° field of view over 1920 pixels).
+TEST_P(TrailTest, TheTrailCountFollowsTheDragLength) {
+  const TrailCase& c = GetParam();
+  LoadStage(1);
+  PlayAndPress(PlayerScreen() + Vector2(0, -c.pull));
+  std::vector<SceneObject*> trail = Trail();
+  ASSERT_EQ(static_cast<int>(trail.size()), c.dots) << c.pull;
+  for (int j = 1; j <= c.dots; ++j) {
+    Vector3 p = trail[static_cast<size_t>(j - 1)]->transform().position();
+    EXPECT_EQ(p, Middle() - Vector3::Forward() * static_cast<float>(j));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pulls, TrailTest,
+                         ::testing::Values(TrailCase{100, 0}, TrailCase{200, 1}, TrailCase{500, 2},
+                                           TrailCase{900, 4},
+                                           TrailCase{20000, AimPreview::kTrailSearchCap - 1}));
+
+TEST_F(AimTest, TheTrailShrinksFromItsFrontAndTheMarkersAreReused) {
+  LoadStage(1);
+  PlayAndPress(PlayerScreen() + Vector2(0, -900));
+  ASSERT_EQ(Trail().size(), 4u);
+  Ref<SceneObject> last = Trail().back();
+  std::vector<SceneObject*> before = Markers();
+  DragTo(PlayerScreen() + Vector2(0, -200));
+  ASSERT_EQ(Trail().size(), 1u);
+  EXPECT_EQ(Trail()[0], last.get());
+  EXPECT_EQ(last->transform().position(), Middle() - Vector3::Forward());
+  EXPECT_EQ(Markers(), before);
+}
+
+TEST_F(AimTest, AZeroDragKeepsTheFacingAndThePreview) {
+  LoadStage(1);
+  PlayAndPress(PlayerScreen() + Vector2(-300, -300));
+  const Vector3 facing = player().transform().forward();
+  std::vector<Vector3> placed;
+  for (SceneObject* m : Markers()) placed.push_back(m->transform().position());
+  const size_t dots = Trail().size();
+
+  DragTo(PlayerScreen());
+  EXPECT_EQ(player().transform().forward(), facing);
+  std::vector<SceneObject*> markers = Markers();
+  ASSERT_EQ(markers.size(), placed.size());
+  for (size_t i = 0; i < markers.size(); ++i) EXPECT_EQ(markers[i]->transform().position(), placed[i]);
+  EXPECT_EQ(Trail().size(), dots);
+}
+
+TEST_F(AimTest, ReleasingLaunchesAlongTheAimAndClearsThePreview) {
+  LoadStage(1);
+  PlayAndPress(PlayerScreen() + Vector2(0, -500));
+  DragTo(PlayerScreen() + Vector2(300, 0));
+  Release(PlayerScreen() + Vector2(300, 0));
+  EXPECT_TRUE(log.Contains("ShotPlayer((-1, 0, 0))"));
+  EXPECT_TRUE(manager->Status.shooting);
+  EXPECT_TRUE(Markers().empty());
+  EXPECT_TRUE(Trail().empty());
+  Frame(3);
+  EXPECT_LT(player().transform().position().x, -1);
+}
+
+TEST_F(AimTest, ALaunchThatMissesTheBossFails) {
+  LoadStage(1);
+  RoutineHandle play = PlayAndPress(PlayerScreen() + Vector2(0, -300));
+  Release(PlayerScreen() + Vector2(0, -300));
+  FramesUntil([&] { return !play.Running(); }, 700);
+  EXPECT_FALSE(play.Running());
+  EXPECT_EQ(manager->Status.conditionType, PlayManager::ConditionType::Failure);
+  EXPECT_EQ(CountLines("MatchBoss"), 0);
+  EXPECT_EQ(CountLines("AimOperation"), 1);
+}
+
+struct LoopCase {
+  const char* label;
+  int followers;
+  int processNum;
+  PlayManager::ConditionType outcome;  // Play: the loop aims again on the next stage
+  const char* stageAfter;
+  friend void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.label; }
+};
+
+class PlayLoopTest : public AimTest, public ::testing::WithParamInterface<LoopCase> {};
+
+TEST_P(PlayLoopTest, MeetingTheBossAlwaysRunsTheMatchFirst) {
+  const LoopCase& c = GetParam();
+  LoadStage(7);
+  Join(c.followers);
+  manager->Status.processNum = c.processNum;
+  RoutineHandle play = PlayAndPress(PlayerScreen() + Vector2(0, -300));
+  Release(PlayerScreen() + Vector2(0, -300));
+  FramesUntil([&] { return !play.Running() || stage().name() != "Stage7"; }, 200);
+  Frame();
+  EXPECT_EQ(CountLines("MatchBoss(Boss)"), 1) << c.label;
+  EXPECT_EQ(manager->Status.conditionType, c.outcome) << c.label;
+  EXPECT_EQ(stage().name(), c.stageAfter);
+  if (c.outcome == PlayManager::ConditionType::Play) {
+    EXPECT_TRUE(play.Running());
+    EXPECT_EQ(CountLines("AimOperation(Player)"), 2);  // aiming again, with the new stage's player
+    EXPECT_EQ(player().gameObject().parent()->name(), c.stageAfter);
+  } else {
+    EXPECT_FALSE(play.Running());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, PlayLoopTest,
+    ::testing::Values(LoopCase{"lost", 0, 0, PlayManager::ConditionType::Failure, "Stage7"},
+                      LoopCase{"won mid-level", 3, 0, PlayManager::ConditionType::Play, "Stage2"},
+                      LoopCase{"won the last stage", 3, 4, PlayManager::ConditionType::Success, "Stage7"}));
+
+}  // namespace
+}  // namespace sp::testing_play

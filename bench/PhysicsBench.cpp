@@ -5,7 +5,13 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/app/FrameLoop.h"
+#include "platform/core/Time.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Scene.h"
 
 namespace sp {
 namespace {
@@ -109,6 +115,57 @@ void BM_Physics_SphereCast(benchmark::State& state) {
   state.counters["hitRate"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Physics_SphereCast)->Unit(benchmark::kMicrosecond);
+
+// The scene side of a frame of a stage: 50 walls and 50 crates under a stage root, and 20
+// characters each with a controller and a trigger ball, every one moving once; then the physics
+// phase (placements pushed to the world, the step, bodies written back, trigger events).
+void BM_Physics_SceneFrame(benchmark::State& state) {
+  Time::Reset();
+  Scene scene;
+  SceneObject* stage = scene.CreateObject("Stage");
+  uint32_t seed = 99;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  auto spot = [&] { return Vector3((next() - 0.5f) * 56, 0, (next() - 0.5f) * 56); };
+  SceneObject* floor = scene.CreateObject("Floor", stage);
+  floor->transform().SetPosition({0, -0.5f, 0});
+  floor->AddComponent<BoxCollider>()->size = {64, 1, 64};
+  for (int i = 0; i < 50; ++i) {
+    SceneObject* wall = scene.CreateObject("Wall", stage);
+    wall->transform().SetPosition(spot() + Vector3(0, 1, 0));
+    wall->transform().SetRotation(Quaternion::Euler(0, next() * 180, 0));
+    wall->AddComponent<BoxCollider>()->size = {4, 2, 0.5f};
+    SceneObject* crate = scene.CreateObject("Crate", stage);
+    crate->transform().SetPosition(spot() + Vector3(0, 0.5f, 0));
+    crate->AddComponent<Rigidbody>()->drag = 1;
+    crate->AddComponent<BoxCollider>();
+  }
+  std::vector<CharacterController*> walkers;
+  std::vector<Vector3> facings;
+  for (int i = 0; i < 20; ++i) {
+    SceneObject* o = scene.CreateObject("Walker", stage);
+    o->transform().SetPosition(spot());
+    auto* cc = o->AddComponent<CharacterController>();
+    cc->center = {0, 1, 0};
+    auto* ball = o->AddComponent<SphereCollider>();
+    ball->isTrigger = true;
+    ball->center = {0, 1, 0};
+    ball->radius = 0.8f;
+    walkers.push_back(cc);
+    float a = next() * 6.2831853f;
+    facings.push_back({std::sin(a), 0, std::cos(a)});
+  }
+  auto frame = [&] {
+    for (size_t i = 0; i < walkers.size(); ++i)
+      walkers[i]->Move((facings[i] * 5 + Vector3(0, -9.81f, 0)) / 30);
+    FrameLoop::RunFrame(scene, 1.0f / 30);
+  };
+  for (int i = 0; i < 30; ++i) frame();
+  for (auto _ : state) frame();
+}
+BENCHMARK(BM_Physics_SceneFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sp

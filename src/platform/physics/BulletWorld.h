@@ -99,7 +99,7 @@ struct BulletWorld {
   bool queriesHitTriggers = true;
   bool debugDraw = false;
   float fixedStep = 1.0f / 60;
-  int maxSubSteps = 8;
+  int maxSubSteps = 16;  // room for a doubled or tripled test speed at 30 frames a second
 
   std::vector<ColliderSlot> colliders;
   std::vector<uint32_t> freeColliders;

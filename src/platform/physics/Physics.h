@@ -51,7 +51,7 @@ void SyncTransforms();
 
 // The settings file (assets/Settings/Physics.json), one object whose keys may each be left out:
 //   { "gravity": [0, -9.81, 0], "queriesHitTriggers": true,
-//     "fixedTimestep": 0.0166667, "maxSubSteps": 8,
+//     "fixedTimestep": 0.0166667, "maxSubSteps": 16,
 //     "layers": { "11": "Boss" },                     (names for further layers)
 //     "ignore": [["Follower", "Follower"], ...] }     (layer pairs that do not collide)
 // A missing file leaves the defaults; a malformed one raises a ContentError naming the place.

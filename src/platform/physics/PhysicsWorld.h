@@ -44,7 +44,7 @@ class PhysicsWorld {
   bool queriesHitTriggers() const;
   void SetQueriesHitTriggers(bool on);
   // The fixed sub-step (seconds, default 1/60) and the most sub-steps one Step may take (default
-  // 8); time beyond that is dropped, so a long hitch does not make the next frame slower still.
+  // 16); time beyond that is dropped, so a long hitch does not make the next frame slower still.
   float fixedTimeStep() const;
   void SetFixedTimeStep(float seconds);
   int maxSubSteps() const;

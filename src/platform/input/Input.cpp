@@ -1,4 +1,5 @@
-// This frame's input as the snapshot (or a test) set it; see InputFeed.h.
+// This frame's input as the snapshot (or a test) set it (see InputFeed.h), and nothing at all
+// while a full-screen overlay has captured the input.
 #include "platform/input/Input.h"
 
 #include <algorithm>

@@ -13,6 +13,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/app/Screen.h"
+#include "platform/app/StoreSettings.h"
 #include "platform/content/Content.h"
 #include "platform/content/Resources.h"
 #include "platform/core/ContentError.h"
@@ -188,6 +189,7 @@ int Main(int argc, char** argv) {
       Physics::LoadSettings();     // layer names and the collision matrix, before anything is built
       Content::ValidateAll();
       ServiceSettings::Current();  // a broken settings file stops the start, as broken content does
+      StoreSettings::Current();
       scene.LoadScene(kMainScene);
       if (autoplayLevels >= 0 && !AddAutoplay(scene, autoplayLevels))
         throw ContentError("--autoplay: this build has no built-in player");

@@ -1,5 +1,6 @@
 #include "platform/app/Runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -9,12 +10,15 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/app/Screen.h"
+#include "platform/app/StoreSettings.h"
 #include "platform/content/Content.h"
 #include "platform/content/Resources.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Graphics.h"
 #include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Scene.h"
@@ -65,6 +69,26 @@ int Configure(const Options& o) {
   return -1;
 }
 
+// Frames until --frames is reached, the game quits or the window is closed. Headless frames
+// last the fixed --dt; a window's frames last what they took (paced by the frame pacer),
+// capped so that a stall does not turn into one huge step.
+void RunFrames(Scene& scene, const Options& o, bool headless) {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  float dt = static_cast<float>(o.dt);
+  for (int64_t frame = 0; !o.frames || frame < *o.frames; ++frame) {
+    if (!Graphics::PumpEvents()) break;
+    if (!headless) {
+      auto now = Clock::now();
+      dt = std::clamp(std::chrono::duration<float>(now - last).count(), 1e-4f, 0.1f);
+      last = now;
+      if (frame == 0) dt = 1.0f / 30;
+    }
+    FrameLoop::RunFrame(scene, dt);
+    if (App::QuitRequested()) break;
+  }
+}
+
 }  // namespace
 
 int Main(int argc, char** argv) {
@@ -80,24 +104,43 @@ int Main(int argc, char** argv) {
   }
   if (int code = Configure(o); code >= 0) return code;
 
-  Scene scene;
-  try {
-    Content::ValidateAll();
-    ServiceSettings::Current();  // a broken settings file stops the start, as broken content does
-    Physics::LoadSettings();     // layer names and the collision matrix, before anything is built
-    scene.LoadScene(kMainScene);
-  } catch (const ContentError& e) {
-    return Fail(kExitContentError, e.what());
+  bool headless = o.headless;
+  std::string error;
+  if (!Graphics::Start({.headless = headless,
+                        .width = o.screen ? o.screen->width : 540,
+                        .height = o.screen ? o.screen->height : 960},
+                       error)) {
+    // No display here: say so, and play on without one rather than stop.
+    std::fprintf(stderr, "slingparty: no display (%s); running headless\n", error.c_str());
+    headless = true;
+    Screen::SetSize(1080, 1920);
+    Graphics::Start({.headless = true}, error);
   }
+  if (!InputSystem::Start({o.inputFile, o.recordFile}, error)) {
+    Graphics::Stop();
+    return Fail(kExitBadArguments, error);
+  }
+  for (const auto& shot : o.screenshots) Graphics::ScreenshotAt(shot.file, static_cast<uint64_t>(shot.frame));
 
-  const float dt = static_cast<float>(o.dt);
-  for (int64_t frame = 0; !o.frames || frame < *o.frames; ++frame) {
-    FrameLoop::RunFrame(scene, dt);
-    if (App::QuitRequested()) break;
+  int code = kExitOk;
+  {
+    Scene scene;
+    try {
+      Physics::LoadSettings();     // layer names and the collision matrix, before anything is built
+      Content::ValidateAll();
+      ServiceSettings::Current();  // a broken settings file stops the start, as broken content does
+      StoreSettings::Current();
+      scene.LoadScene(kMainScene);
+    } catch (const ContentError& e) {
+      code = Fail(kExitContentError, e.what());
+    }
+    if (code == kExitOk) RunFrames(scene, o, headless);
+    ServiceSetup::Uninstall();  // the house ads' objects go while their scene is still here
   }
-  ServiceSetup::Uninstall();  // the house ads' objects go while their scene is still here
+  InputSystem::Stop();
+  Graphics::Stop();
   Prefs::Flush();
-  return kExitOk;
+  return code;
 }
 
 }  // namespace sp::Runner

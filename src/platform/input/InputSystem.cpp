@@ -5,6 +5,7 @@
 #include "platform/input/InputFeed.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputReplay.h"
+#include "platform/ui/UISelection.h"
 
 namespace sp::InputSystem {
 
@@ -66,6 +67,9 @@ void Snapshot(uint64_t frame) {
   f.position = Vector3(s.state.pointerPosition());
   f.keysDown = s.state.keys();
   Input::SetFrame(f);
+  // The UI selection follows the press before any callback of the frame runs, so every reader
+  // of this frame (and a full-screen overlay holding the input) sees the same selection.
+  if (f.pointerDown) UISelection::Press(s.state.pointerPosition());
 }
 
 }  // namespace sp::InputSystem

@@ -4,18 +4,11 @@
 // pop-ups do); the anchored position is the pivot's offset from the anchor reference point.
 // Under the canvas, world positions are screen pixels from the bottom-left.
 
+#include "platform/core/Rect.h"
 #include "platform/core/Vector.h"
 #include "platform/scene/Component.h"
 
 namespace sp {
-
-struct Rect {
-  float x = 0, y = 0, width = 0, height = 0;  // x, y: the bottom-left corner
-  Vector2 min() const { return {x, y}; }
-  Vector2 max() const { return {x + width, y + height}; }
-  Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-  bool Contains(Vector2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
-};
 
 class RectTransform : public Component {
   SP_COMPONENT(RectTransform)

@@ -1,15 +1,16 @@
 #pragma once
-// A text label: its content, colour, font size, alignment and the rich-text flag
-// (colour tags <color=#RRGGBB>…</color> are honoured when it is on).
+// A text label: its content, colour, font size, alignment, wrapping and the rich-text flag
+// (colour tags <color=#RRGGBB>…</color> are honoured when it is on). Its mesh is the glyph
+// mesh of its text laid out in its rectangle: six vertices per visible glyph.
 
 #include <string>
 
 #include "platform/core/TextForm.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/TextAnchor.h"
+#include "platform/ui/TextGenerator.h"
 
 namespace sp {
-
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 class Text : public Graphic {
   SP_COMPONENT(Text)
@@ -30,18 +31,32 @@ class Text : public Graphic {
     richText_ = on;
     SetVerticesDirty();
   }
+  // Plain settings: a change to them takes effect at the next SetVerticesDirty (or text change).
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool bold = false;
+  float lineSpacing = 1;
+  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+  VerticalWrapMode verticalOverflow = VerticalWrapMode::Overflow;
+
+  // The layout of the last mesh build (placed glyphs, line count, preferred size).
+  const TextGenerator& generator() const { return generator_; }
+  // The width and height the text takes unwrapped, in local units (lays it out if needed).
+  float preferredWidth();
+  float preferredHeight();
 
   void AuthoredFields(Fields& f) override;
 
+ protected:
+  void PopulateMesh(std::vector<UIVertex>& vertices, const Rect& rect) override;
+  uint64_t MeshKey() const override;
+
  private:
+  float PixelScale() const;
+
   std::string text_;
   int fontSize_ = 40;
   bool richText_ = true;
+  TextGenerator generator_;
 };
 
 }  // namespace sp
-
-SP_ENUM_NAMES(sp::TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
-              "LowerLeft", "LowerCenter", "LowerRight");

@@ -1,5 +1,6 @@
 #include "platform/ui/UISelection.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/scene/Scene.h"
@@ -16,8 +17,8 @@ Ref<SceneObject>& Selected() {
   return s;
 }
 
-// Depth-first over the canvas in sibling order: later graphics are drawn on top, so the last
-// hit found is the top-most.
+// Depth-first over the canvas in sibling order, as the UI is drawn: later graphics are drawn on
+// top, so the last hit found is the top-most. Inactive objects and disabled graphics catch nothing.
 void HitTest(SceneObject& o, Vector2 p, SceneObject*& top) {
   if (!o.activeInHierarchy()) return;
   for (Graphic* g : o.GetComponents<Graphic>())
@@ -31,10 +32,23 @@ SceneObject* current() { return Selected().get(); }
 void Set(SceneObject* selected) { Selected() = selected; }
 void Clear() { Selected().Reset(); }
 
-SceneObject* Press(Vector2 screenPoint) {
+SceneObject* HitTop(Vector2 screenPoint) {
   SceneObject* top = nullptr;
-  if (Scene::HasCurrent())
-    for (Canvas* c : Scene::Current().FindObjectsOfType<Canvas>()) HitTest(c->gameObject(), screenPoint, top);
+  if (!Scene::HasCurrent()) return nullptr;
+  // Canvases in drawing order: lowest sorting order first; nested ones belong to their outer tree.
+  std::vector<Canvas*> canvases;
+  for (Canvas* c : Scene::Current().FindObjectsOfType<Canvas>()) {
+    SceneObject* parent = c->gameObject().parent();
+    if (c->enabled() && !(parent && parent->GetComponentInParent<Canvas>())) canvases.push_back(c);
+  }
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (Canvas* c : canvases) HitTest(c->gameObject(), screenPoint, top);
+  return top;
+}
+
+SceneObject* Press(Vector2 screenPoint) {
+  SceneObject* top = HitTop(screenPoint);
   Selectable* s = top ? top->GetComponentInParent<Selectable>() : nullptr;
   if (s && s->interactable && s->isActiveAndEnabled())
     Set(&s->gameObject());

@@ -16,6 +16,8 @@ namespace UISelection {
 SceneObject* current();
 void Set(SceneObject* selected);
 void Clear();
+// The top-most active raycast-target graphic's object under a screen point; null if none.
+SceneObject* HitTop(Vector2 screenPoint);
 // Hit-tests the active canvases at a screen point (pixels from the bottom-left) and updates
 // the selection. Returns the new selection (null when the press landed on no selectable).
 SceneObject* Press(Vector2 screenPoint);

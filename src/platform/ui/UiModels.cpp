@@ -22,6 +22,9 @@ void Text::AuthoredFields(Fields& f) {
   f.Field("color", color_);
   f.Field("alignment", alignment);
   f.Field("bold", bold);
+  f.Field("lineSpacing", lineSpacing);
+  f.Field("horizontalOverflow", horizontalOverflow);
+  f.Field("verticalOverflow", verticalOverflow);
   f.Field("raycastTarget", raycastTarget);
 }
 
@@ -29,7 +32,10 @@ void Image::AuthoredFields(Fields& f) {
   f.Field("color", color_);
   f.Field("sprite", sprite);
   f.Field("filled", filled);
+  f.Field("sliced", sliced);
   f.Field("fillMethod", fillMethod);
+  f.Field("fillOrigin", fillOrigin);
+  f.Field("fillClockwise", fillClockwise);
   f.Field("fillAmount", fillAmount_);
   f.Field("raycastTarget", raycastTarget);
 }
@@ -38,11 +44,14 @@ void Slider::AuthoredFields(Fields& f) {
   f.Field("minValue", minValue);
   f.Field("maxValue", maxValue);
   f.Field("value", value_);
+  f.Field("fillRect", fillRect);
+  f.Field("handleRect", handleRect);
 }
 
 void Outline::AuthoredFields(Fields& f) {
   f.Field("effectColor", effectColor);
   f.Field("effectDistance", effectDistance);
+  f.Field("useGraphicAlpha", useGraphicAlpha);
 }
 
 void Selectable::AuthoredFields(Fields& f) { f.Field("interactable", interactable); }

@@ -1,0 +1,60 @@
+#pragma once
+// The game's top level, on the main UI canvas beside PlayManager: a chain of five screen
+// routines (start → play → level cleared or retry offer → ... → start), exactly one running at
+// a time, each started by the one before it on this component. Every screen routine saves the
+// stored records first and changes them only after, so the store always holds the state as it
+// was when the screen opened.
+//
+// Looked up under the canvas (content faults if missing): the screens "Basis", "Start", "Play",
+// "Clear", "Retry" and "Miss"; "Basis/Money"; "Start/AnotherGame" and "Start/Vibration" (with
+// "On" and "Off" under it); "Retry/Submit", "Retry/Cancel", "Retry/Count/Num",
+// "Retry/Count/Gage" and "Retry/Information/Percentage"; the template "Effect/Confetti".
+
+#include "platform/routine/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+
+namespace sp {
+
+class InputSetting;
+class PlayManager;
+class SceneObject;
+
+class SceneKeeper : public Component {
+  SP_COMPONENT(SceneKeeper)
+ public:
+  // Seconds the retry offer stays up before the failure screen.
+  static constexpr float kOfferSeconds = 10;
+  // Seconds the level-cleared screen stays up.
+  static constexpr float kClearSeconds = 2;
+
+  // Finds the screens and the play controller, and fits the UI to the screen.
+  void Awake() override;
+  // Loads the stored progress when there is any, then opens the start screen.
+  void Start() override;
+  // The phone's back button quits at once on Android; nothing is saved first.
+  void Update() override;
+
+  // The screen routines. Only this component starts them, on itself.
+  Routine StartProcess();
+  Routine PlayProcess();
+  Routine ClearProcess();
+  Routine RetryProcess();
+  Routine MissProcess();
+
+ private:
+  // "On" under the vibration button while vibration is on, "Off" while it is off.
+  static void ShowVibration(SceneObject& vibrationButton);
+  // The touch input; a scene without one is a fault of the content.
+  static InputSetting& Gestures();
+
+  Ref<SceneObject> basis;
+  Ref<SceneObject> start;
+  Ref<SceneObject> play;
+  Ref<SceneObject> clear;
+  Ref<SceneObject> retry;
+  Ref<SceneObject> miss;
+  Ref<PlayManager> playManager;
+};
+
+}  // namespace sp

@@ -17,14 +17,16 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/gui/GuiPass.h"
 #include "platform/input/InputSystem.h"
-#include "platform/render/Graphics.h"
 #include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Graphics.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/ServiceSetup.h"
 #include "platform/text/Culture.h"
+#include "platform/ui/UIPass.h"
 
 namespace sp::Runner {
 
@@ -40,10 +42,12 @@ int Fail(int code, const std::string& line) {
 // Applies the options that set the platform up. Returns an exit code, or −1 to go on.
 int Configure(const Options& o) {
   if (!o.logFile.empty()) {
-    if (!Log::OpenFile(o.logFile)) return Fail(kExitBadArguments, "cannot write the log file '" + o.logFile + "'");
+    if (!Log::OpenFile(o.logFile))
+      return Fail(kExitBadArguments, "cannot write the log file '" + o.logFile + "'");
     Log::ForceOn();
   }
-  Random::Seed(o.seed ? *o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  Random::Seed(o.seed ? *o.seed
+                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   if (o.platform) App::SetPlatform(*o.platform);
   if (o.language) App::SetLanguage(*o.language);
   if (o.culture) {
@@ -116,7 +120,12 @@ int Main(int argc, char** argv) {
     Screen::SetSize(1080, 1920);
     Graphics::Start({.headless = true}, error);
   }
+  // The UI and the overlay draw when a window (or an offscreen target) is drawing.
+  UIPass::Install();
+  GuiPass::Install();
   if (!InputSystem::Start({o.inputFile, o.recordFile}, error)) {
+    GuiPass::Uninstall();
+    UIPass::Uninstall();
     Graphics::Stop();
     return Fail(kExitBadArguments, error);
   }
@@ -126,7 +135,7 @@ int Main(int argc, char** argv) {
   {
     Scene scene;
     try {
-      Physics::LoadSettings();     // layer names and the collision matrix, before anything is built
+      Physics::LoadSettings();  // layer names and the collision matrix, before anything is built
       Content::ValidateAll();
       ServiceSettings::Current();  // a broken settings file stops the start, as broken content does
       StoreSettings::Current();
@@ -138,6 +147,8 @@ int Main(int argc, char** argv) {
     ServiceSetup::Uninstall();  // the house ads' objects go while their scene is still here
   }
   InputSystem::Stop();
+  GuiPass::Uninstall();  // their GL objects go while the context is still current
+  UIPass::Uninstall();
   Graphics::Stop();
   Prefs::Flush();
   return code;

@@ -41,7 +41,9 @@ class GameStages : public ::testing::Test {
   static std::string Stage(int n) { return "Stage/Stage" + std::to_string(n); }
 };
 
-int CountTagged(Scene& scene, std::string_view tag) { return static_cast<int>(scene.FindGameObjectsWithTag(tag).size()); }
+int CountTagged(Scene& scene, std::string_view tag) {
+  return static_cast<int>(scene.FindGameObjectsWithTag(tag).size());
+}
 
 TEST_F(GameStages, EveryStageBuildsWithThePartsThePlayRulesLookUp) {
   for (int n = 1; n <= MasterData::SettingClass::sourceStageNum; ++n) {
@@ -51,7 +53,8 @@ TEST_F(GameStages, EveryStageBuildsWithThePartsThePlayRulesLookUp) {
     Scene& scene = box.scene();
     SceneObject* root = scene.FindWithTag("Stage");
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->name(), "Stage" + std::to_string(n)) << "the built-in player finds the template by the root's name";
+    EXPECT_EQ(root->name(), "Stage" + std::to_string(n))
+        << "the built-in player finds the template by the root's name";
 
     ASSERT_EQ(CountTagged(scene, "Player"), 1);
     SceneObject& player = *scene.FindWithTag("Player");
@@ -68,13 +71,15 @@ TEST_F(GameStages, EveryStageBuildsWithThePartsThePlayRulesLookUp) {
     EXPECT_GE(CountTagged(scene, "Ally"), enemies) << "too few allies to ever beat the boss";
 
     EXPECT_GE(CountTagged(scene, "Wall"), 4);
-    for (SceneObject* w : scene.FindGameObjectsWithTag("Wall")) EXPECT_EQ(Layers::LayerToName(w->layer()), "Stage");
+    for (SceneObject* w : scene.FindGameObjectsWithTag("Wall"))
+      EXPECT_EQ(Layers::LayerToName(w->layer()), "Stage");
     EXPECT_GE(CountTagged(scene, "Obstacle"), 1);
     for (SceneObject* o : scene.FindGameObjectsWithTag("Obstacle")) {
       EXPECT_EQ(Layers::LayerToName(o->layer()), "Object");
       EXPECT_NE(o->GetComponentInParent<Rigidbody>(), nullptr) << o->name();
     }
-    for (SceneObject* a : scene.FindGameObjectsWithTag("Ally")) EXPECT_NE(a->GetComponent<FollowerController>(), nullptr);
+    for (SceneObject* a : scene.FindGameObjectsWithTag("Ally"))
+      EXPECT_NE(a->GetComponent<FollowerController>(), nullptr);
 
     // The framing the main camera is set to: the arena x -6..6, z -11..11, the player low and
     // the boss high in the picture.
@@ -95,7 +100,8 @@ TEST_F(GameStages, TheSetUsesEveryWayOfWanderingAndTheBossesGrow) {
   for (int n = 1; n <= MasterData::SettingClass::sourceStageNum; ++n) {
     Sandbox box;
     StageSolver::SetUp(box, Stage(n), 1.0f / 30);
-    for (FollowerController* f : box.scene().FindObjectsOfType<FollowerController>()) kinds.insert(f->Setting.moveType);
+    for (FollowerController* f : box.scene().FindObjectsOfType<FollowerController>())
+      kinds.insert(f->Setting.moveType);
     const int hp = box.scene().FindWithTag("Boss")->Require<BossController>().Setting.hitPoint;
     EXPECT_GE(hp, previous) << Stage(n) << "'s boss is weaker than the one before";
     previous = hp;
@@ -138,8 +144,9 @@ TEST_F(GameStages, FiguresCarryTheRigPartsAndTheirSidesColours) {
     const char* tag;
     int party;  // +1 the party's blue, 0 neutral, -1 the opposing red
   } cases[] = {
-      {"Character/Player", "Player", 1}, {"Character/Ally", "Ally", 0},         {"Character/AllyVertical", "Ally", 0},
-      {"Character/AllyHorizontal", "Ally", 0}, {"Character/AllyRandom", "Ally", 0}, {"Character/Enemy", "Enemy", -1},
+      {"Character/Player", "Player", 1},     {"Character/Ally", "Ally", 0},
+      {"Character/AllyVertical", "Ally", 0}, {"Character/AllyHorizontal", "Ally", 0},
+      {"Character/AllyRandom", "Ally", 0},   {"Character/Enemy", "Enemy", -1},
       {"Character/Boss", "Boss", -1},
   };
   for (const Case& c : cases) {

@@ -19,8 +19,10 @@
 #include "StageMap.h"
 #include "ToolCommand.h"
 #include "data/MasterData.h"
+#include "platform/app/Sandbox.h"
 #include "platform/core/ContentError.h"
 #include "platform/physics/Physics.h"
+#include "platform/scene/Scene.h"
 #include "play/StageSolver.h"
 
 namespace sp::tool {
@@ -104,7 +106,11 @@ int RunSolve(const std::vector<std::string>& args) {
         std::vector<StageSolver::Launch> launches = StageSolver::Solve(path, options);
         StageSolver::Shares s = StageSolver::Count(launches);
         int allies = 0;
-        for (const auto& l : launches) allies = std::max(allies, l.hitPoint - 1);
+        {
+          Sandbox box;
+          StageSolver::SetUp(box, path, options.dt);
+          allies = static_cast<int>(box.scene().FindGameObjectsWithTag("Ally").size());
+        }
         std::printf("| %d | %d | %d | %s | %s | %s |\n", n, launches.empty() ? 0 : launches[0].bossHitPoint,
                     allies, Percent(s.Of(StageSolver::Outcome::Win)).c_str(),
                     Percent(s.Of(StageSolver::Outcome::Lose)).c_str(),

@@ -36,10 +36,14 @@ constexpr int kMoreLooks = 6;   // aims it still tries once one wins
 // Seconds it looks at a new situation before it acts, as a person would.
 double PauseBefore(Autoplay::ScreenType screen) {
   switch (screen) {
-    case Autoplay::ScreenType::Start: return 1.0;
-    case Autoplay::ScreenType::Retry: return 1.5;
-    case Autoplay::ScreenType::Miss: return 1.0;
-    default: return 0.8;
+    case Autoplay::ScreenType::Start:
+      return 1.0;
+    case Autoplay::ScreenType::Retry:
+      return 1.5;
+    case Autoplay::ScreenType::Miss:
+      return 1.0;
+    default:
+      return 0.8;
   }
 }
 
@@ -87,8 +91,10 @@ Autoplay::ScreenType Autoplay::CurrentScreen() const {
   SceneObject* canvas = FindWithTag("GameController");
   if (!canvas) return ScreenType::None;
   // Overlays first: the screen being opened may share a frame with the one it replaces.
-  const std::pair<const char*, ScreenType> order[] = {{"Retry", ScreenType::Retry}, {"Miss", ScreenType::Miss},
-                                                      {"Clear", ScreenType::Clear}, {"Start", ScreenType::Start},
+  const std::pair<const char*, ScreenType> order[] = {{"Retry", ScreenType::Retry},
+                                                      {"Miss", ScreenType::Miss},
+                                                      {"Clear", ScreenType::Clear},
+                                                      {"Start", ScreenType::Start},
                                                       {"Play", ScreenType::Play}};
   for (const auto& [name, type] : order)
     if (SceneObject* s = canvas->Find(name); s && s->activeInHierarchy()) return type;
@@ -144,7 +150,8 @@ void Autoplay::PlanAim(PlayManager& manager) {
   // Try the grid's aims in an order of its own, from a turned start, until one wins.
   std::vector<int> order(kGrid);
   for (int i = 0; i < kGrid; ++i) order[static_cast<size_t>(i)] = i;
-  for (int i = kGrid - 1; i > 0; --i) std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(Next() * (i + 1))]);
+  for (int i = kGrid - 1; i > 0; --i)
+    std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(Next() * (i + 1))]);
   const float turn = Next();
   Vector2 pointer = PointerFor(playerScreen, player.transform().forward());
   StageSolver::Launch best;
@@ -155,6 +162,8 @@ void Autoplay::PlanAim(PlayManager& manager) {
       const float degrees = (static_cast<float>(order[static_cast<size_t>(i)]) + turn) * 360.0f / kGrid;
       const Vector3 aim{std::sin(degrees * Mathf::Deg2Rad), 0, std::cos(degrees * Mathf::Deg2Rad)};
       const Vector2 p = PointerFor(playerScreen, aim);
+      // Once it has a win, a slide that is not over sooner cannot be a quicker one.
+      options.maxSeconds = found ? best.seconds : 0;
       StageSolver::Launch l = StageSolver::Simulate(path, AimOf(playerScreen, p), options);
       ++tried;
       if (found) ++afterWin;
@@ -190,7 +199,8 @@ void Autoplay::PlanAim(PlayManager& manager) {
   const Vector3 aim = AimOf(playerScreen, pointer);
   char line[200];
   std::snprintf(line, sizeof line, "%s, aims at %.1f degrees (%s after %d looks%s)", stage->name().c_str(),
-                Degrees(aim), found ? "a winning aim" : "no winning aim found", tried, spoiled ? ", a little off" : "");
+                Degrees(aim), found ? "a winning aim" : "no winning aim found", tried,
+                spoiled ? ", a little off" : "");
   Say(line);
 
   // Press by the player (on the start screen no button is there), drag out, hold, let go.

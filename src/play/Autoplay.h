@@ -66,13 +66,13 @@ class Autoplay : public Component {
 
   std::deque<Planned> plan_;
   ScreenType screen_ = ScreenType::None;
-  double since_ = 0;  // game time at which the present situation began
+  double since_ = 0;    // game time at which the present situation began
   bool acted_ = false;  // already acted on the present screen
   bool aimed_ = false;  // an aim is planned and its launch has not begun
   double aimedAt_ = 0;
   Ref<SceneObject> stage_;
   int stageFrames_ = 0;  // frames the present stage has run, counting the one its objects started in
-  int retries_ = 0;  // retry offers taken on the present stage
+  int retries_ = 0;      // retry offers taken on the present stage
   int levelsCleared_ = 0;
   uint64_t random_ = 0x9e3779b97f4a7c15ull;
 };

@@ -171,9 +171,10 @@ StageSolver::Launch StageSolver::Simulate(std::string_view stagePath, Vector3 di
   launch.direction = direction;
   RoutineHandle shot = manager.StartRoutine(player->ShotPlayer(direction));
   // The slide lasts shotSpeed ÷ deceleration seconds at most; a few frames more for rounding.
-  const int limit =
+  int limit =
       static_cast<int>(MasterData::SettingClass::shotSpeed / MasterData::SettingClass::deceleration / dt) +
       30;
+  if (options.maxSeconds > 0) limit = std::min(limit, static_cast<int>(std::ceil(options.maxSeconds / dt)));
   int frames = 0;
   if (options.keepPaths) launch.path.push_back(player->transform().position());
   while (shot.Running() && frames < limit) {
@@ -183,6 +184,9 @@ StageSolver::Launch StageSolver::Simulate(std::string_view stagePath, Vector3 di
     if (options.keepPaths) launch.path.push_back(player->transform().position());
   }
   launch.seconds = static_cast<float>(frames) * dt;
+  if (SceneObject* stage = box.scene().FindWithTag("Stage"))
+    for (size_t i = 0; i < stage->childCount(); ++i)
+      launch.ending.push_back(stage->child(i)->transform().position());
   launch.hitPoint = manager.Status.hitPoint;
   SceneObject* boss = player ? player->Setting.matchedBoss.get() : nullptr;
   if (boss) {
@@ -228,7 +232,9 @@ std::vector<StageSolver::Run> StageSolver::WinningRuns(const std::vector<Launch>
     runs.push_back({i % n, j - i + 1});
     i = j;
   }
-  std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.count > b.count; });
+  std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+    return a.count != b.count ? a.count > b.count : a.first < b.first;
+  });
   return runs;
 }
 

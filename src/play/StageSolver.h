@@ -46,15 +46,17 @@ class StageSolver {
     uint64_t seed = 1;               // the random numbers drawn inside (drifting allies, effects)
     bool keepPaths = false;          // keep the player's path of every launch
     const Snapshot* from = nullptr;  // null: the stage as authored, launched in its first frame
+    float maxSeconds = 0;            // above 0: a slide still going after this long is a miss
   };
 
   struct Launch {
     Vector3 direction;
     Outcome outcome = Outcome::Miss;
-    int hitPoint = 1;           // the party's when the launch ended
-    int bossHitPoint = 0;       // the boss's
-    float seconds = 0;          // how long the slide lasted
-    std::vector<Vector3> path;  // with keepPaths: the player's position after every frame
+    int hitPoint = 1;             // the party's when the launch ended
+    int bossHitPoint = 0;         // the boss's
+    float seconds = 0;            // how long the slide lasted
+    std::vector<Vector3> path;    // with keepPaths: the player's position after every frame
+    std::vector<Vector3> ending;  // where each of the stage root's children stood at the end
   };
 
   struct Shares {
@@ -81,7 +83,7 @@ class StageSolver {
     // The index in the middle of the run: an aim that forgives a little error either way.
     int Middle(int total) const { return total > 0 ? (first + count / 2) % total : 0; }
   };
-  // Every winning run of a full turn of launches, the widest first (ties: in turning order).
+  // Every winning run of a full turn of launches, the widest first (ties: the first aim first).
   static std::vector<Run> WinningRuns(const std::vector<Launch>& launches);
 
   // Records the running stage under `stageRoot` (the object tagged "Stage") for Options::from.

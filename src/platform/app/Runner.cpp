@@ -81,7 +81,7 @@ int Configure(const Options& o) {
 // Sets whole-number and true-or-false fields of a component by name, as a template would.
 class FieldSetter final : public Fields {
  public:
-  FieldSetter(std::vector<std::pair<std::string, int>> values) : values_(std::move(values)) {}
+  explicit FieldSetter(std::vector<std::pair<std::string, int>> values) : values_(std::move(values)) {}
   void Field(std::string_view name, bool& v) override {
     if (const int* x = Find(name)) v = *x != 0;
   }

@@ -1,0 +1,210 @@
+// The stage solver: its aims, its winning runs, its launches on the game's own stages, its look
+// ahead from a running stage, and that it leaves the game's records alone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/MasterData.h"
+#include "platform/app/Sandbox.h"
+#include "platform/content/Content.h"
+#include "platform/content/Resources.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/Scene.h"
+#include "play/PlayManager.h"
+#include "play/PlayerController.h"
+#include "play/StageSolver.h"
+
+namespace sp {
+namespace {
+
+using Outcome = StageSolver::Outcome;
+
+class Solver : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Time::Reset();
+    Resources::SetSearchPath({});  // the game's own stages
+    Content::ClearCache();
+    MasterData::ResetToDefaults();
+    Physics::LoadSettings();
+  }
+  static std::string Stage(int n) { return "Stage/Stage" + std::to_string(n); }
+  static Vector3 Aim(float degrees) {
+    return {std::sin(degrees * Mathf::Deg2Rad), 0, std::cos(degrees * Mathf::Deg2Rad)};
+  }
+};
+
+TEST_F(Solver, AimsTurnFromStraightAheadTowardsTheRight) {
+  struct Case {
+    int index, count;
+    Vector3 expected;
+  } cases[] = {{0, 4, {0, 0, 1}},
+               {1, 4, {1, 0, 0}},
+               {2, 4, {0, 0, -1}},
+               {3, 4, {-1, 0, 0}},
+               {1, 8, {0.70710678f, 0, 0.70710678f}}};
+  for (const Case& c : cases) {
+    const Vector3 d = StageSolver::Direction(c.index, c.count);
+    EXPECT_NEAR(d.x, c.expected.x, 1e-5f) << c.index << " of " << c.count;
+    EXPECT_NEAR(d.y, 0, 1e-6f);
+    EXPECT_NEAR(d.z, c.expected.z, 1e-5f) << c.index << " of " << c.count;
+  }
+}
+
+TEST_F(Solver, WinningRunsGoRoundTheTurnWidestFirst) {
+  struct Case {
+    const char* label;
+    const char* outcomes;  // W win, L lose, M miss, one per aim in turning order
+    std::vector<StageSolver::Run> runs;
+  } cases[] = {
+      {"none", "LLM", {}},
+      {"empty", "", {}},
+      {"every aim", "WWW", {{0, 3}}},
+      {"one in the middle", "LWWWL", {{1, 3}}},
+      {"across the end of the turn", "WLLWW", {{3, 3}}},
+      {"widest first", "WLWWLWMWWW", {{7, 4}, {2, 2}, {5, 1}}},
+      {"ties: the first aim first", "LWLLWL", {{1, 1}, {4, 1}}},
+      {"a tie across the end", "WLLWLL", {{0, 1}, {3, 1}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<StageSolver::Launch> launches;
+    for (const char* p = c.outcomes; *p; ++p) {
+      StageSolver::Launch l;
+      l.outcome = *p == 'W' ? Outcome::Win : *p == 'L' ? Outcome::Lose : Outcome::Miss;
+      launches.push_back(l);
+    }
+    const std::vector<StageSolver::Run> runs = StageSolver::WinningRuns(launches);
+    ASSERT_EQ(runs.size(), c.runs.size()) << c.label;
+    for (size_t i = 0; i < runs.size(); ++i) {
+      EXPECT_EQ(runs[i].first, c.runs[i].first) << c.label << " run " << i;
+      EXPECT_EQ(runs[i].count, c.runs[i].count) << c.label << " run " << i;
+    }
+  }
+  // The middle of a run that wraps lies past the end of the turn, counted from its start.
+  EXPECT_EQ((StageSolver::Run{3, 3}).Middle(5), 4);
+  EXPECT_EQ((StageSolver::Run{4, 3}).Middle(5), 0);
+}
+
+TEST_F(Solver, SharesCountEachOutcome) {
+  std::vector<StageSolver::Launch> launches(4);
+  launches[0].outcome = Outcome::Win;
+  launches[1].outcome = Outcome::Lose;
+  launches[2].outcome = Outcome::Lose;
+  launches[3].outcome = Outcome::Miss;
+  const StageSolver::Shares s = StageSolver::Count(launches);
+  EXPECT_EQ(s.total(), 4);
+  EXPECT_FLOAT_EQ(s.Of(Outcome::Win), 0.25f);
+  EXPECT_FLOAT_EQ(s.Of(Outcome::Lose), 0.5f);
+  EXPECT_FLOAT_EQ(s.Of(Outcome::Miss), 0.25f);
+  EXPECT_FLOAT_EQ(StageSolver::Shares{}.Of(Outcome::Win), 0);
+}
+
+// A careless launch straight at the boss: it wins on the first stage, where the allies stand in
+// a row on the way, and fails on every other.
+TEST_F(Solver, StraightAtTheBossWinsOnlyOnTheFirstStage) {
+  for (int n = 1; n <= MasterData::SettingClass::sourceStageNum; ++n) {
+    Vector3 player, boss;
+    {
+      Sandbox box;
+      StageSolver::SetUp(box, Stage(n), 1.0f / 30);
+      player = box.scene().FindWithTag("Player")->transform().position();
+      boss = box.scene().FindWithTag("Boss")->transform().position();
+    }
+    const StageSolver::Launch l = StageSolver::Simulate(Stage(n), boss - player, {});
+    if (n == 1)
+      EXPECT_EQ(l.outcome, Outcome::Win) << Stage(n);
+    else
+      EXPECT_NE(l.outcome, Outcome::Win) << Stage(n) << " is won by a shot straight at the boss";
+  }
+}
+
+TEST_F(Solver, ALaunchSlidesStraightThroughTheAlliesItRecruits) {
+  StageSolver::Options options;
+  options.keepPaths = true;
+  const StageSolver::Launch l = StageSolver::Simulate(Stage(1), Vector3::Forward(), options);
+  EXPECT_EQ(l.outcome, Outcome::Win);
+  EXPECT_GE(l.hitPoint, 3) << "the two allies in the row joined";
+  ASSERT_GT(l.path.size(), 10u);
+  for (const Vector3& p : l.path) EXPECT_NEAR(p.x, 0, 0.01f) << "turned aside at z " << p.z;
+  EXPECT_GT(l.path.back().z, 4) << "stopped short of the boss's guards";
+}
+
+TEST_F(Solver, LeavesTheGamesRecordsAlone) {
+  MasterData::PlayerClass::money = 1234;
+  MasterData::ConfigClass::vibration = true;
+  Time::BeginFrame(0.5f);
+  const double time = Time::GetTime();
+  const uint64_t frames = Time::FrameCount();
+  StageSolver::Simulate(Stage(1), Vector3::Forward(), {});  // recruits allies, worth money
+  EXPECT_EQ(MasterData::PlayerClass::money, 1234);
+  EXPECT_TRUE(MasterData::ConfigClass::vibration);
+  EXPECT_EQ(Time::GetTime(), time);
+  EXPECT_EQ(Time::FrameCount(), frames);
+  EXPECT_FALSE(Scene::HasCurrent()) << "the sandbox's scene is gone";
+}
+
+// From a running stage the solver foresees the launch exactly: the walkers stand where they are
+// and walk on as they would, even when the stage has run for longer than one of their walks.
+class SnapshotCase : public Solver, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SnapshotCase, ForeseesTheLaunchOfARunningStage) {
+  const int frames = GetParam();
+  // Stage 7, straight at the boss: a short slide past the walker on the right, which walks on.
+  const Vector3 aim = Vector3(-2, 0, 16).Normalized();
+  Sandbox box(7);
+  PlayManager& manager = StageSolver::SetUp(box, Stage(7), 1.0f / 30);
+  for (int i = 1; i < frames; ++i) box.Step(1.0f / 30);
+  SceneObject& stage = *box.scene().FindWithTag("Stage");
+  const StageSolver::Snapshot snapshot = StageSolver::Capture(stage, frames, Time::GetTime());
+
+  StageSolver::Options options;
+  options.keepPaths = true;
+  options.from = &snapshot;
+  const StageSolver::Launch foreseen = StageSolver::Simulate(Stage(7), aim, options);
+
+  Ref<PlayerController> player = manager.Status.playerController;
+  player->transform().SetForward(aim);
+  RoutineHandle shot = manager.StartRoutine(player->ShotPlayer(aim));
+  std::vector<Vector3> path{player->transform().position()};
+  while (shot.Running() && path.size() < 700) {
+    box.Step(1.0f / 30);
+    path.push_back(player->transform().position());
+  }
+  ASSERT_TRUE(player->Setting.matchedBoss) << "the launch should reach the boss";
+  EXPECT_EQ(foreseen.outcome, Outcome::Lose);
+  EXPECT_EQ(foreseen.hitPoint, manager.Status.hitPoint);
+  ASSERT_EQ(foreseen.path.size(), path.size());
+  for (size_t i = 0; i < path.size(); ++i)
+    EXPECT_LT((foreseen.path[i] - path[i]).Magnitude(), 1e-4f) << "frame " << i;
+  ASSERT_EQ(foreseen.ending.size(), stage.childCount());
+  // Characters to the millimetre; a crate that rested for a different time may have settled a
+  // little differently on the floor.
+  for (size_t i = 0; i < stage.childCount(); ++i) {
+    const SceneObject& o = *stage.child(i);
+    const float tolerance = o.CompareTag("Obstacle") ? 0.01f : 1e-3f;
+    EXPECT_LT((foreseen.ending[i] - o.transform().position()).Magnitude(), tolerance) << o.name();
+  }
+}
+
+// Within one walk of the walker, and after several (the look-ahead leaves whole walks out).
+INSTANTIATE_TEST_SUITE_P(StageAge, SnapshotCase, ::testing::Values(20, 150));
+
+// Every stage can be won: a turn of 72 aims, one every 5 degrees, holds at least one win.
+class EveryStage : public Solver, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryStage, HasAWinningAim) {
+  StageSolver::Options options;
+  options.directions = 72;
+  const StageSolver::Shares s = StageSolver::Count(StageSolver::Solve(Stage(GetParam()), options));
+  EXPECT_EQ(s.total(), 72);
+  EXPECT_GT(s.win, 0) << Stage(GetParam()) << " cannot be won";
+  EXPECT_GT(s.lose + s.miss, 0) << Stage(GetParam()) << " cannot be lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, EveryStage, ::testing::Range(1, 11));
+
+}  // namespace
+}  // namespace sp

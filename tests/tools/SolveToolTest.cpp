@@ -1,0 +1,99 @@
+// Runs slingparty-tool solve as a level designer would: its arguments, its report and its picture.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../support/TempDir.h"
+
+#ifdef SP_TOOL_EXE
+namespace sp {
+namespace {
+
+struct SolveRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// The arguments are the test's own, each quoted for the shell.
+SolveRun Solve(const std::vector<std::string>& args, const test::TempDir& dir) {
+  std::string cmd = "'" SP_TOOL_EXE "' solve";
+  for (const std::string& a : args) cmd += " '" + a + "'";
+  cmd += " >'" + dir.File("out.txt") + "' 2>'" + dir.File("err.txt") + "'";
+  SolveRun run;
+  const int status = std::system(cmd.c_str());
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = ReadAll(dir.File("out.txt"));
+  run.err = ReadAll(dir.File("err.txt"));
+  return run;
+}
+
+TEST(SolveToolTest, BadArgumentsFailWithOneClearLine) {
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* message;
+  } cases[] = {
+      {{}, 2, "no STAGE given"},
+      {{"1", "2"}, 2, "unexpected argument '2'"},
+      {{"1", "--directions"}, 2, "--directions needs a value"},
+      {{"1", "--directions", "0"}, 2, "whole number from 1 to 100000"},
+      {{"1", "--directions", "12x"}, 2, "not '12x'"},
+      {{"1", "--aim", "up"}, 2, "--aim takes an angle"},
+      {{"all", "--png", "a.png"}, 2, "take one stage"},
+      {{"Stage/Stage99"}, 3, "Stage/Stage99"},
+      {{"../Stage1"}, 3, "leaves its folder"},
+  };
+  test::TempDir dir;
+  for (const Case& c : cases) {
+    std::string label;
+    for (const auto& a : c.args) label += a + " ";
+    SolveRun run = Solve(c.args, dir);
+    EXPECT_EQ(run.exitCode, c.exitCode) << label << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << label << ": " << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << label << ": " << run.err;
+  }
+}
+
+TEST(SolveToolTest, ReportsTheSharesAndDrawsTheStage) {
+  test::TempDir dir;
+  SolveRun run = Solve({"1", "--directions", "8", "--png", dir.File("stage.png")}, dir);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("Stage/Stage1: 8 directions, boss 3 hit points"), std::string::npos) << run.out;
+  for (const char* row : {"win ", "lose ", "miss ", "widest winning aim: 0.0 degrees"})
+    EXPECT_NE(run.out.find(row), std::string::npos) << row << " in\n" << run.out;
+  const std::string png = ReadAll(dir.File("stage.png"));
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  // The picture covers the arena and a margin at 40 pixels a unit: 14 by 25 units.
+  auto be32 = [&](size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 600u);
+  EXPECT_EQ(be32(20), 1000u);
+}
+
+TEST(SolveToolTest, OneAimTellsHowItEnds) {
+  test::TempDir dir;
+  SolveRun run = Solve({"Stage1", "--aim", "0"}, dir);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("Stage/Stage1 at 0 degrees: Win with 4 hit points against 3"), std::string::npos)
+      << run.out;
+}
+
+}  // namespace
+}  // namespace sp
+#endif

@@ -9,6 +9,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/Layers.h"
 #include "platform/scene/Scene.h"
 #include "play/AimPreview.h"
 #include "play/FollowerController.h"
@@ -28,6 +30,10 @@ struct PlayBenchScene {
     Screen::SetSize(1080, 1920);
     Resources::SetSearchPath({SP_TEST_ASSETS});
     MasterData::ResetToDefaults();
+    // The party runs as a crowd: followers pass through each other and the player.
+    const int follower = Layers::NameToLayer("Follower");
+    Physics::IgnoreLayerCollision(follower, follower);
+    Physics::IgnoreLayerCollision(follower, Layers::NameToLayer("Player"));
     scene.Instantiate("Play/Camera");
     manager = scene.Instantiate("Play/Canvas")->GetComponent<PlayManager>();
     manager->LevelIntialize(1);

@@ -8,6 +8,7 @@
 #include "platform/scene/Fields.h"
 #include "platform/scene/Scene.h"
 #include "platform/text/TextFile.h"
+#include "platform/ui/FontLibrary.h"
 #include "toolkit/SystemFunc.h"
 
 namespace sp {
@@ -74,6 +75,13 @@ void LocalizeSetting::Awake() {
 
   if (!keywordTextAssetPath.empty() && !keywordTextAsset)
     keywordTextAsset = TextAsset::Load(keywordTextAssetPath);
+
+  // Han characters are drawn in the face of the language shown, not the device's: a Japanese
+  // screen on an English phone still uses the Japanese forms.
+  static constexpr FontLanguage kFaces[] = {FontLanguage::Japanese, FontLanguage::Other,
+                                            FontLanguage::ChineseSimplified};
+  const int face = static_cast<int>(languageIndex);
+  if (face >= 0 && face < kLanguageCount) FontLibrary::Instance().SetLanguage(kFaces[face]);
 }
 
 void LocalizeSetting::AuthoredFields(Fields& f) {

@@ -78,9 +78,15 @@ void AimPreview::LayFlightLine(Vector3 middle, Vector3 direction, float radius, 
     float m = d.Magnitude();
     Vector3 origin = p;
     Vector3 place = p + d;
-    for (int bounce = 0; bounce < kMaxBounces; ++bounce) {
+    for (int bounce = 0;; ++bounce) {
       RaycastHit hit;
       if (!Physics::SphereCast(origin, radius, d.Normalized(), hit, m, mask)) break;
+      if (bounce == kMaxBounces) {
+        // Out of bounces with the way still blocked: the marker stops where the sphere meets
+        // the obstacle instead of standing inside it.
+        place = origin + d.Normalized() * hit.distance;
+        break;
+      }
       d = d + hit.normal * (2 * Vector3::Dot(-d, hit.normal));
       m -= hit.distance;
       origin = hit.point + hit.normal * radius;

@@ -23,7 +23,8 @@ class AimPreview {
   // points far behind the character converges, and a long drag would never be covered.
   static constexpr int kTrailSearchCap = 50;
   // A marker's sweep stops bouncing after this many reflections (a sphere wedged in a corner
-  // would otherwise bounce on the spot for ever).
+  // would otherwise bounce on the spot for ever); a marker whose way is still blocked then
+  // stops at the sphere's next contact.
   static constexpr int kMaxBounces = 8;
 
   AimPreview() = default;

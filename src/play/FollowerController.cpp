@@ -35,7 +35,8 @@ void FollowerController::Awake() {
   canvas = root;
   playManager = &root->Require<PlayManager>();
   characterController = &gameObject().Require<CharacterController>();
-  animator = gameObject().GetComponentInChildren<Animator>(true);  // children are not yet active during Awake
+  // Inactive ones included: the children of a new object are not yet active during its Awake.
+  animator = gameObject().GetComponentInChildren<Animator>(true);
 }
 
 void FollowerController::Start() { Setting.enumerator = StartRoutine(WanderMove()); }

@@ -19,6 +19,7 @@
 #include "play/FollowerController.h"
 #include "play/PlayerController.h"
 #include "play/ScreenPlacement.h"
+#include "screens/SceneKeeper.h"
 #include "services/DeviceFunc.h"
 #include "toolkit/SystemFunc.h"
 
@@ -48,8 +49,7 @@ void Rebind(SceneObject* o) {
 void PlayManager::Awake() {
   play = gameObject().Find("Play");
   basis = gameObject().Find("Basis");
-  for (const auto& c : gameObject().components())
-    if (c->alive() && std::string_view(c->TypeName()) == "SceneKeeper") sceneKeeper = c.get();
+  sceneKeeper = gameObject().GetComponent<SceneKeeper>();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 namespace sp {
 
 class PlayerController;
+class SceneKeeper;
 struct ControllerColliderHit;
 
 class PlayManager : public Component {
@@ -42,9 +43,9 @@ class PlayManager : public Component {
     Ref<SceneObject> hitEffect;               // the latest obstacle-hit effect
   };
 
-  Ref<SceneObject> play;       // the child "Play": the UI shown during play
-  Ref<SceneObject> basis;      // the child "Basis": level labels, progress gauge, money
-  Ref<Component> sceneKeeper;  // the screen flow on the same object (none in bare test scenes)
+  Ref<SceneObject> play;         // the child "Play": the UI shown during play
+  Ref<SceneObject> basis;        // the child "Basis": level labels, progress gauge, money
+  Ref<SceneKeeper> sceneKeeper;  // the screen flow on the same object (none in bare test scenes)
   StatusClass Status;
 
   void Awake() override;

@@ -49,8 +49,8 @@ void PlayerController::Awake() {
   basis = &canvas->Child("Basis");
   playManager = &canvas->Require<PlayManager>();
   characterController = &gameObject().Require<CharacterController>();
-  _animator =
-      gameObject().GetComponentInChildren<Animator>(true);  // children are not yet active during Awake
+  // Inactive ones included: the children of a new object are not yet active during its Awake.
+  _animator = gameObject().GetComponentInChildren<Animator>(true);
   sphereCollider = gameObject().GetComponent<SphereCollider>();
 }
 

@@ -54,6 +54,8 @@ TEST_F(MasterDataTest, EmptyStoreKeepsDefaultsAndTheFirstSaveWritesThem) {
   EXPECT_EQ(Player::playNum, 0);
   EXPECT_TRUE(NearNow(Player::startDateTime));
 
+  // Taken before the relaunch, which starts a new clock (a second may tick in between).
+  const std::string launchTime = Culture::FormatSortableDateTime(Player::startDateTime);
   MasterData::DataSave();
   Relaunch();
   EXPECT_EQ(Prefs::GetInt("vibration", -1), 1);
@@ -61,7 +63,7 @@ TEST_F(MasterDataTest, EmptyStoreKeepsDefaultsAndTheFirstSaveWritesThem) {
   EXPECT_EQ(Prefs::GetInt("level", -1), 1);
   EXPECT_EQ(Prefs::GetInt("money", -1), 0);
   EXPECT_EQ(Prefs::GetInt("playNum", -1), 0);
-  EXPECT_EQ(Prefs::GetString("startDateTime"), Culture::FormatSortableDateTime(Player::startDateTime));
+  EXPECT_EQ(Prefs::GetString("startDateTime"), launchTime);
   // The tuning constants never reach the store.
   EXPECT_EQ(Prefs::Current().Size(), 6u);
   EXPECT_TRUE(MasterData::DataCheck());

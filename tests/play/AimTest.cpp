@@ -4,6 +4,9 @@
 #include <ostream>
 
 #include "PlayTestScene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/Layers.h"
 #include "play/AimPreview.h"
 
 namespace sp::testing_play {
@@ -86,6 +89,29 @@ INSTANTIATE_TEST_SUITE_P(
     Ground, FlightLineTest,
     ::testing::Values(LineCase{"open ground", 1, {1, 2, 3, 4, 5}, {1, 1, 1, 1, 1}},
                       LineCase{"a wall 2.8 ahead", 2, {1, 2, 1.6f, 0.6f, -0.4f}, {1, 1, -1, -1, -1}}));
+
+// In a corridor barely wider than the character the line bounces from wall to wall far more
+// often than a marker may bounce: the preview still ends, and no marker stands inside a wall.
+TEST_F(AimTest, InANarrowCorridorTheLineZigzagsAndStaysInside) {
+  LoadStage(1);
+  for (float side : {-1.0f, 1.0f}) {
+    SceneObject* wall = scene.CreateObject("Side", &stage());
+    wall->SetLayer(Layers::NameToLayer("Stage"));
+    wall->SetTag("Wall");
+    wall->transform().SetPosition({side * 1.01f, 1, 10});
+    wall->AddComponent<BoxCollider>()->size = {1, 4, 40};
+  }
+  Physics::SyncTransforms();
+  std::vector<AimPreview::Marker> line;
+  AimPreview::LayFlightLine({0, 1, 0}, Vector3(1, 0, 0.2f).Normalized(), 0.5f, line, 5);
+  ASSERT_EQ(line.size(), 5u);
+  float z = 0;
+  for (const auto& m : line) {
+    EXPECT_LE(std::fabs(m.position.x), 0.011f);
+    EXPECT_GT(m.position.z, z);  // working its way along the corridor
+    z = m.position.z;
+  }
+}
 
 struct DragCase {
   const char* label;

@@ -20,16 +20,18 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/gui/GuiPass.h"
 #include "platform/input/InputSystem.h"
-#include "platform/render/Graphics.h"
 #include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Graphics.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/ServiceSetup.h"
 #include "platform/text/Culture.h"
+#include "platform/ui/UIPass.h"
 
 namespace sp::Runner {
 
@@ -45,10 +47,12 @@ int Fail(int code, const std::string& line) {
 // Applies the options that set the platform up. Returns an exit code, or −1 to go on.
 int Configure(const Options& o) {
   if (!o.logFile.empty()) {
-    if (!Log::OpenFile(o.logFile)) return Fail(kExitBadArguments, "cannot write the log file '" + o.logFile + "'");
+    if (!Log::OpenFile(o.logFile))
+      return Fail(kExitBadArguments, "cannot write the log file '" + o.logFile + "'");
     Log::ForceOn();
   }
-  Random::Seed(o.seed ? *o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  Random::Seed(o.seed ? *o.seed
+                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   if (o.platform) App::SetPlatform(*o.platform);
   if (o.language) App::SetLanguage(*o.language);
   if (o.culture) {
@@ -125,14 +129,17 @@ bool AddAutoplay(Scene& scene, int levels) {
 
 // Frames until --frames is reached, the game quits or the window is closed. Headless frames
 // last the fixed --dt; a window's frames last what they took (paced by the frame pacer),
-// capped so that a stall does not turn into one huge step.
+// capped so that a stall does not turn into one huge step. A replayed input file or a
+// requested screenshot also runs on the fixed --dt, so that frame N shows the same moment of
+// the game however slowly the machine draws.
 void RunFrames(Scene& scene, const Options& o, bool headless) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   float dt = static_cast<float>(o.dt);
+  const bool fixedFrames = headless || !o.inputFile.empty() || !o.screenshots.empty();
   for (int64_t frame = 0; !o.frames || frame < *o.frames; ++frame) {
     if (!Graphics::PumpEvents()) break;
-    if (!headless) {
+    if (!fixedFrames) {
       auto now = Clock::now();
       dt = std::clamp(std::chrono::duration<float>(now - last).count(), 1e-4f, 0.1f);
       last = now;
@@ -176,7 +183,12 @@ int Main(int argc, char** argv) {
     Screen::SetSize(1080, 1920);
     Graphics::Start({.headless = true}, error);
   }
+  // The UI and the overlay draw when a window (or an offscreen target) is drawing.
+  UIPass::Install();
+  GuiPass::Install();
   if (!InputSystem::Start({o.inputFile, o.recordFile}, error)) {
+    GuiPass::Uninstall();
+    UIPass::Uninstall();
     Graphics::Stop();
     return Fail(kExitBadArguments, error);
   }
@@ -186,7 +198,7 @@ int Main(int argc, char** argv) {
   {
     Scene scene;
     try {
-      Physics::LoadSettings();     // layer names and the collision matrix, before anything is built
+      Physics::LoadSettings();  // layer names and the collision matrix, before anything is built
       Content::ValidateAll();
       ServiceSettings::Current();  // a broken settings file stops the start, as broken content does
       StoreSettings::Current();
@@ -200,6 +212,8 @@ int Main(int argc, char** argv) {
     ServiceSetup::Uninstall();  // the house ads' objects go while their scene is still here
   }
   InputSystem::Stop();
+  GuiPass::Uninstall();  // their GL objects go while the context is still current
+  UIPass::Uninstall();
   Graphics::Stop();
   Prefs::Flush();
   return code;

@@ -4,16 +4,16 @@
 
 #include "platform/app/FrameLoop.h"
 #include "platform/app/Screen.h"
-#include "platform/core/Time.h"
+#include "platform/gui/Gui.h"
 #include "platform/gui/GuiRenderer.h"
+#include "platform/render/Graphics.h"
 
 namespace sp::GuiPass {
 
 namespace {
 struct State {
-  std::vector<GuiCommand> commands;
-  uint64_t frame = 0;  // the frame the commands belong to
   std::unique_ptr<GuiRenderer> renderer;
+  int hook = 0;
   // At exit the GL context is gone already; its objects went with it.
   ~State() {
     if (renderer) renderer->Abandon();
@@ -25,36 +25,28 @@ State& S() {
 }
 }  // namespace
 
-const std::vector<GuiCommand>& Commands() {
-  State& s = S();
-  if (s.frame != Time::FrameCount()) {
-    s.commands.clear();
-    s.frame = Time::FrameCount();
-  }
-  return s.commands;
-}
-
-void BeginFrame() {
-  State& s = S();
-  s.commands.clear();
-  s.frame = Time::FrameCount();
-}
-
-void Record(GuiCommand command) {
-  Commands();  // drops the last frame's list first
-  S().commands.push_back(std::move(command));
-}
-
 void Draw(int screenWidth, int screenHeight) {
-  State& s = S();
-  const auto& commands = Commands();
+  const auto& commands = Gui::Recorded();
   if (commands.empty()) return;
+  State& s = S();
   if (!s.renderer) s.renderer = std::make_unique<GuiRenderer>();
   s.renderer->Draw(commands, screenWidth, screenHeight);
 }
 
 int Install() {
-  return FrameLoop::On(FrameLoop::Phase::GUI, [] { Draw(Screen::width(), Screen::height()); });
+  State& s = S();
+  if (!s.hook)
+    s.hook = FrameLoop::On(FrameLoop::Phase::GUI, [] {
+      if (Graphics::drawing() && !Graphics::inBackground()) Draw(Screen::width(), Screen::height());
+    });
+  return s.hook;
+}
+
+void Uninstall() {
+  State& s = S();
+  if (s.hook) FrameLoop::Remove(s.hook);
+  s.hook = 0;
+  s.renderer.reset();
 }
 
 void Shutdown() { S().renderer.reset(); }

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "platform/core/Log.h"
-#include "platform/gui/GuiPass.h"
 #include "platform/ui/FontFile.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/GlProgram.h"
@@ -61,6 +60,7 @@ const ImWchar* OverlayGlyphRanges() {
 GuiRenderer::GuiRenderer() {
   ImGuiContext* previous = ImGui::GetCurrentContext();
   context_ = ImGui::CreateContext();
+  ImGui::SetCurrentContext(context_);
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // the overlay keeps no window state on disk
   io.LogFilename = nullptr;
@@ -77,7 +77,7 @@ GuiRenderer::GuiRenderer() {
                                    kFontBaseSize, &config, OverlayGlyphRanges());
   }
   if (io.Fonts->Fonts.empty()) io.Fonts->AddFontDefault();
-  ImGui::SetCurrentContext(previous ? previous : context_);
+  ImGui::SetCurrentContext(previous);
 }
 
 GuiRenderer::~GuiRenderer() {
@@ -136,7 +136,7 @@ bool GuiRenderer::EnsureObjects() {
   return true;
 }
 
-bool GuiRenderer::Draw(const std::vector<GuiCommand>& commands, int screenWidth, int screenHeight) {
+bool GuiRenderer::Draw(const std::vector<Gui::Command>& commands, int screenWidth, int screenHeight) {
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ImGui::SetCurrentContext(context_);
   bool ok = EnsureObjects();
@@ -148,27 +148,30 @@ bool GuiRenderer::Draw(const std::vector<GuiCommand>& commands, int screenWidth,
     ImGui::NewFrame();
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     ImFont* font = ImGui::GetFont();
-    for (const GuiCommand& c : commands) {
+    for (const Gui::Command& c : commands) {
+      if (c.kind != Gui::Command::Kind::Box && c.kind != Gui::Command::Kind::Label)
+        continue;  // areas draw nothing
       ImVec2 a(c.rect.x, c.rect.y), b(c.rect.x + c.rect.width, c.rect.y + c.rect.height);
       ImVec4 clip(a.x, a.y, b.x, b.y);
-      float size = static_cast<float>(c.fontSize);
-      if (c.kind == GuiCommand::Kind::Box) {
+      float size = static_cast<float>(c.fontSize > 0 ? c.fontSize : Gui::kDefaultFontSize);
+      if (c.kind == Gui::Command::Kind::Box) {
         dl->AddRectFilled(a, b, IM_COL32(0, 0, 0, 140), 4);
         dl->AddRect(a, b, IM_COL32(255, 255, 255, 60), 4);
         if (!c.text.empty()) {
           ImVec2 ts = font->CalcTextSizeA(size, 1e9f, 0, c.text.c_str());
-          ImVec2 at(a.x + (c.rect.width - ts.x) * 0.5f, a.y + 2);
+          ImVec2 at(a.x + (c.rect.width - ts.x) * 0.5f, a.y + (c.rect.height - ts.y) * 0.5f);
           dl->AddText(font, size, at, ToImColor(c.color), c.text.c_str(), nullptr, 0, &clip);
         }
       } else {
-        dl->AddText(font, size, ImVec2(a.x + 2, a.y + 2), ToImColor(c.color), c.text.c_str(), nullptr, 0,
-                    &clip);
+        // The line's height leaves room around the text; centre it in the line.
+        ImVec2 at(a.x, a.y + (c.rect.height - size) * 0.5f);
+        dl->AddText(font, size, at, ToImColor(c.color), c.text.c_str(), nullptr, 0, &clip);
       }
     }
     ImGui::Render();
     RenderDrawData(*ImGui::GetDrawData(), screenWidth, screenHeight);
   }
-  ImGui::SetCurrentContext(previous && previous != context_ ? previous : context_);
+  ImGui::SetCurrentContext(previous);
   return ok;
 }
 

@@ -1,17 +1,17 @@
 #pragma once
-// Draws the GUI pass's commands through Dear ImGui: each frame the commands become shapes and
-// texts on ImGui's background draw list, and a small GL ES 3.0 renderer of our own draws
+// Draws the GUI pass's record through Dear ImGui: each frame the boxes and labels become shapes
+// and texts on ImGui's background draw list, and a small GL ES 3.0 renderer of our own draws
 // ImGui's draw data. The overlay font is the UI's CJK face (its Latin and digits, and the few
 // ideographs dates use). Create, use and destroy it with the same GL context current.
 
 #include <vector>
 
+#include "platform/gui/Gui.h"
+
 struct ImGuiContext;
 struct ImDrawData;
 
 namespace sp {
-
-struct GuiCommand;
 
 class GuiRenderer {
  public:
@@ -20,9 +20,9 @@ class GuiRenderer {
   GuiRenderer(const GuiRenderer&) = delete;
   GuiRenderer& operator=(const GuiRenderer&) = delete;
 
-  // Draws the commands over the current framebuffer for a screen of the given size in pixels;
-  // false when the GL objects could not be made (logged once).
-  bool Draw(const std::vector<GuiCommand>& commands, int screenWidth, int screenHeight);
+  // Draws the boxes and labels of a record over the current framebuffer for a screen of the
+  // given size in pixels; false when the GL objects could not be made (logged once).
+  bool Draw(const std::vector<Gui::Command>& commands, int screenWidth, int screenHeight);
   // Forgets the GL objects without freeing them, for when their context is already gone.
   void Abandon();
 

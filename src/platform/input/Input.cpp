@@ -1,6 +1,5 @@
-// This frame's input: the live input state that the frame loop's snapshot fills (InputSystem),
-// unless a test feeds a frame by hand (InputFeed.h), and nothing at all while a full-screen
-// overlay has captured the input.
+// This frame's input as the snapshot (or a test) set it (see InputFeed.h), and nothing at all
+// while a full-screen overlay has captured the input.
 #include "platform/input/Input.h"
 
 #include <algorithm>

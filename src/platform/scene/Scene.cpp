@@ -114,28 +114,39 @@ void Scene::ActivationChanged(SceneObject& o) {
   Refresh(o, o.parent_ ? o.parent_->activeInHierarchy_ : true);
 }
 
-void Scene::Refresh(SceneObject& o, bool parentActive) {
+void Scene::MarkActivation(SceneObject& o, bool parentActive, std::vector<Ref<SceneObject>>& changed) {
   bool now = parentActive && o.activeSelf_;
   if (now != o.activeInHierarchy_) {
     o.activeInHierarchy_ = now;
-    // Index loops: a callback may add components or children while we walk.
-    for (size_t i = 0; i < o.components_.size(); ++i) {
-      Component& c = *o.components_[i];
+    changed.emplace_back(&o);
+  }
+  for (size_t i = 0; i < o.children_.size(); ++i) MarkActivation(*o.children_[i], now, changed);
+}
+
+void Scene::Refresh(SceneObject& o, bool parentActive) {
+  // First the whole subtree takes its new state, so that an Awake or OnEnable already sees its
+  // children active (a character finds its animator below it); then the callbacks run in
+  // hierarchy order. Index loops and Refs: a callback may add or destroy what we walk.
+  std::vector<Ref<SceneObject>> changed;
+  MarkActivation(o, parentActive, changed);
+  for (const Ref<SceneObject>& ref : changed) {
+    SceneObject* obj = ref.get();
+    if (!obj || obj->destroying_) continue;
+    for (size_t i = 0; i < obj->components_.size(); ++i) {
+      Component& c = *obj->components_[i];
       if (!c.alive()) continue;
-      if (now) {
+      if (obj->activeInHierarchy_) {
         if (!c.awoken_) {
           c.awoken_ = true;
           Guard(&c, "Awake", [&] { c.Awake(); });
         }
-        if (c.alive() && c.enabled_ && o.activeInHierarchy_) NotifyEnable(c);
+        if (c.alive() && c.enabled_ && obj->activeInHierarchy_) NotifyEnable(c);
       } else {
         NotifyDisable(c);
         scheduler_.StopAll(&c);  // deactivation ends the object's routines
       }
     }
-    if (o.activeInHierarchy_ != now) return;  // a callback switched it again and handled it
   }
-  for (size_t i = 0; i < o.children_.size(); ++i) Refresh(*o.children_[i], o.activeInHierarchy_);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -128,6 +128,7 @@ class Scene {
   void DestroyTree(SceneObject* o);
   void DestroyComponent(Component* c);
   void Refresh(SceneObject& o, bool parentActive);
+  void MarkActivation(SceneObject& o, bool parentActive, std::vector<Ref<SceneObject>>& changed);
   void NotifyEnable(Component& c);
   void NotifyDisable(Component& c);
   void Snapshot();

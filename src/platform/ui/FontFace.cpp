@@ -1,7 +1,11 @@
-// The one translation unit that compiles stb_truetype's implementation.
-#define STB_TRUETYPE_IMPLEMENTATION
+// The one translation unit that compiles stb_truetype's implementation. Dear ImGui's font
+// builder calls into it too (the packaged ImGui uses the system stb), so the real rectangle
+// packer's declarations come first: stb_truetype then packs with it (from libstb) instead of
+// its own private stand-in, whose different layout would not match ImGui's calls.
 #include "platform/ui/FontFace.h"
 
+#include <stb_rect_pack.h>
+#define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
 #include "platform/ui/FontFile.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/app/App.h"
 #include "platform/core/Log.h"
 #include "platform/ui/FontFile.h"
 
@@ -56,6 +57,22 @@ FontLanguage FontLanguageFromName(std::string_view name) {
   return FontLanguage::Other;
 }
 
+FontLanguage FontLanguageOfDevice() {
+  switch (App::Language()) {
+    case SystemLanguage::Japanese:
+      return FontLanguage::Japanese;
+    case SystemLanguage::Chinese:
+    case SystemLanguage::ChineseSimplified:
+      return FontLanguage::ChineseSimplified;
+    case SystemLanguage::ChineseTraditional:
+      return FontLanguage::ChineseTraditional;
+    case SystemLanguage::Korean:
+      return FontLanguage::Korean;
+    default:
+      return FontLanguage::Other;
+  }
+}
+
 FontLibrary& FontLibrary::Instance() {
   static FontLibrary library;
   return library;
@@ -66,7 +83,9 @@ FontLibrary::FontLibrary()
                    "/usr/share/fonts/truetype/noto", "/usr/local/share/fonts"} {}
 
 void FontLibrary::SetLanguage(FontLanguage language) {
-  if (language == language_) return;
+  bool wasSet = languageSet_;
+  languageSet_ = true;
+  if (language == language_ && wasSet) return;
   language_ = language;
   Unload();
 }
@@ -97,6 +116,7 @@ std::string FontLibrary::Locate(std::string_view fileName) const {
 std::vector<std::unique_ptr<FontFace>>& FontLibrary::Loaded(bool bold) {
   auto& chain = bold ? bold_ : regular_;
   if (loaded_[bold]) return chain;
+  if (!languageSet_ && !loaded_[!bold]) language_ = FontLanguageOfDevice();
   loaded_[bold] = true;
 
   auto add = [&](std::string_view fileName, std::string_view family) {

@@ -23,6 +23,8 @@ enum class FontLanguage { Japanese, ChineseSimplified, ChineseTraditional, Korea
 // The language of a device language name as the command line writes it ("japanese",
 // "chinese-simplified", "chinese", "korean", "english"…); Other for any other.
 FontLanguage FontLanguageFromName(std::string_view name);
+// The face language for the device's language (App::Language).
+FontLanguage FontLanguageOfDevice();
 
 struct GlyphInfo {
   const FontFace* face = nullptr;  // the face that drew it; null when no font could be loaded
@@ -37,6 +39,7 @@ class FontLibrary {
  public:
   static FontLibrary& Instance();
 
+  // Until a language is set, the faces follow the device's language when they are first loaded.
   void SetLanguage(FontLanguage language);
   FontLanguage language() const { return language_; }
   // Folders searched for the font files, in order. Defaults to the Debian package folders.
@@ -76,6 +79,7 @@ class FontLibrary {
 
   FontLanguage language_ = FontLanguage::Japanese;
   std::vector<std::string> directories_;
+  bool languageSet_ = false;
   bool loaded_[2] = {false, false};  // regular, bold
   bool reportedMissing_ = false;
   uint32_t generation_ = 1;

@@ -33,43 +33,45 @@ void QuadIn(const Rect& r, const SpriteFrame& f, float x0, float y0, float x1, f
   Quad(x0, y0, x1, y1, UvAt(r, f, x0, y1), UvAt(r, f, x1, y0), c, f.page, out);
 }
 
-// The point where a ray from the centre at `angle` (radians, anticlockwise from +x) leaves the rectangle.
-Vector2 Boundary(const Rect& r, float angle) {
-  float hw = r.width * 0.5f, hh = r.height * 0.5f, c = std::cos(angle), s = std::sin(angle);
-  float tx = std::fabs(c) > 1e-6f ? hw / std::fabs(c) : 1e30f;
-  float ty = std::fabs(s) > 1e-6f ? hh / std::fabs(s) : 1e30f;
-  float t = std::min(tx, ty);
-  Vector2 m = r.center();
-  return {m.x + c * t, m.y + s * t};
+// Where a ray from the centre at `angle` (radians, anticlockwise from +x) leaves the square
+// from (-1, -1) to (1, 1).
+Vector2 SquareBoundary(float angle) {
+  float c = std::cos(angle), s = std::sin(angle);
+  float t = 1 / std::max(std::fabs(c), std::fabs(s));
+  return {c * t, s * t};
 }
 
+// The fill turns in the rectangle's own proportions (a square's angles, stretched to the
+// rectangle), so the filled area is the amount's share of the whole at every eighth.
 void Radial(const Rect& r, Color32 color, const SpriteFrame& f, float amount, int origin, bool clockwise,
             std::vector<UIVertex>& out) {
   static constexpr float kStart[4] = {-kTwoPi / 4, 0, kTwoPi / 4, kTwoPi / 2};  // bottom, right, top, left
   float a0 = kStart[std::clamp(origin, 0, 3)];
   float sweep = amount * kTwoPi, dir = clockwise ? -1.0f : 1.0f;
-  Vector2 m = r.center();
 
   // The fan's rim: the start point, the corners passed on the way, the end point.
   std::array<std::pair<float, Vector2>, 6> rim;
   size_t n = 0;
-  rim[n++] = {0.0f, Boundary(r, a0)};
-  Vector2 corners[4] = {
-      {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
-  for (Vector2 c : corners) {
-    float a = std::atan2(c.y - m.y, c.x - m.x);
+  rim[n++] = {0.0f, SquareBoundary(a0)};
+  for (Vector2 c : {Vector2{-1, -1}, Vector2{1, -1}, Vector2{1, 1}, Vector2{-1, 1}}) {
+    float a = std::atan2(c.y, c.x);
     float along = std::fmod((a - a0) * dir + 2 * kTwoPi, kTwoPi);  // how far the sweep has turned there
     if (along > 1e-6f && along < sweep - 1e-6f) rim[n++] = {along, c};
   }
-  std::sort(rim.begin() + 1, rim.begin() + n, [](const auto& p, const auto& q) { return p.first < q.first; });
-  rim[n++] = {sweep, Boundary(r, a0 + dir * sweep)};
+  for (size_t i = 2; i < n; ++i)  // at most four corners: an insertion sort by how far along they are
+    for (size_t j = i; j > 1 && rim[j].first < rim[j - 1].first; --j) std::swap(rim[j], rim[j - 1]);
+  rim[n++] = {sweep, SquareBoundary(a0 + dir * sweep)};
 
-  UIVertex centre = V(m.x, m.y, UvAt(r, f, m.x, m.y), color, f.page);
+  Vector2 m = r.center();
+  auto place = [&](Vector2 p) {
+    float x = m.x + p.x * r.width * 0.5f, y = m.y + p.y * r.height * 0.5f;
+    return V(x, y, UvAt(r, f, x, y), color, f.page);
+  };
+  UIVertex centre = place({0, 0});
   for (size_t i = 0; i + 1 < n; ++i) {
-    Vector2 p = rim[i].second, q = rim[i + 1].second;
     out.push_back(centre);
-    out.push_back(V(p.x, p.y, UvAt(r, f, p.x, p.y), color, f.page));
-    out.push_back(V(q.x, q.y, UvAt(r, f, q.x, q.y), color, f.page));
+    out.push_back(place(rim[i].second));
+    out.push_back(place(rim[i + 1].second));
   }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/Matrix4x4.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/ScenePass.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -31,11 +33,37 @@ namespace UIBatcher {
 
 namespace {
 
+// Scratch for the particle triangles, reused so that a steady frame does not allocate.
+std::vector<ScreenVertex>& ParticleScratch() {
+  static std::vector<ScreenVertex> v;
+  return v;
+}
+
+void AppendParticles(const ParticleSystem& ps, UIDrawList& out) {
+  auto& tris = ParticleScratch();
+  tris.clear();
+  ScenePass::AppendScreenParticles(ps, tris);
+  if (tris.empty()) return;
+  size_t start = out.vertices.size();
+  out.vertices.resize(start + tris.size());
+  for (size_t i = 0; i < tris.size(); ++i) {
+    const ScreenVertex& t = tris[i];
+    out.vertices[start + i] = {{t.x, t.y, 0}, {t.r, t.g, t.b, t.a}, {t.u, t.v}, UIVertex::kParticlePage};
+  }
+  if (out.batches.empty() || out.batches.back().page != UIVertex::kParticlePage)
+    out.batches.push_back({UIVertex::kParticlePage, static_cast<int>(start), 0});
+  out.batches.back().count += static_cast<int>(tris.size());
+}
+
 void Walk(SceneObject& o, const Matrix4x4& parentWorld, UIDrawList& out) {
   if (!o.activeInHierarchy()) return;
   const Transform& t = o.transform();
   Matrix4x4 world = parentWorld * Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
   for (const auto& c : o.components()) {
+    if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
+      if (ps->alive() && ps->enabled() && ps->ui) AppendParticles(*ps, out);  // already in screen pixels
+      continue;
+    }
     auto* g = dynamic_cast<Graphic*>(c.get());
     if (!g || !g->alive() || !g->enabled()) continue;
     const std::vector<UIVertex>& mesh = g->mesh();

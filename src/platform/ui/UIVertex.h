@@ -12,8 +12,10 @@
 namespace sp {
 
 struct UIVertex {
-  // The texture a vertex samples: a page of the glyph atlas (0, 1, …) or the sprite atlas.
+  // The texture a vertex samples: a page of the glyph atlas (0, 1, …), the sprite atlas, or
+  // (UI particle effects met on the canvas) the renderer's particle texture.
   static constexpr int kSpritePage = -1;
+  static constexpr int kParticlePage = -2;
 
   Vector3 position;
   Color32 color;

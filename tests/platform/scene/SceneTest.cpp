@@ -185,3 +185,26 @@ TEST_F(SceneTest, ContentErrorInACallbackIsLoggedAndContained) {
 
 }  // namespace
 }  // namespace sp
+
+namespace sp {
+namespace {
+
+class FindsChildOnAwake : public Component {
+  SP_COMPONENT(FindsChildOnAwake)
+ public:
+  bool found = false;
+  void Awake() override { found = gameObject().GetComponentInChildren<Recorder>() != nullptr; }
+};
+SP_REGISTER_COMPONENT(FindsChildOnAwake);
+
+TEST_F(SceneTest, AwakeSeesItsChildrenActive) {
+  SceneObject* root = scene.CreateQuiet("Root", nullptr);
+  auto* finder = root->AddComponent<FindsChildOnAwake>();
+  SceneObject* child = scene.CreateQuiet("Child", root);
+  child->AddComponent<Recorder>();
+  scene.Wake(root);
+  EXPECT_TRUE(finder->found);
+}
+
+}  // namespace
+}  // namespace sp

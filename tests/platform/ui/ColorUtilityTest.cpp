@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/ui/ColorUtility.h"
 
 namespace sp {
@@ -84,7 +86,9 @@ TEST(ColorUtilityTest, FormattedTextParsesBackToTheSameBytes) {
     Color32 in{static_cast<uint8_t>(v), static_cast<uint8_t>(255 - v), static_cast<uint8_t>(v / 2),
                static_cast<uint8_t>(v)};
     Color32 out;
-    ASSERT_TRUE(ColorUtility::TryParseHtmlString("#" + ColorUtility::ToHtmlStringRGBA(in.ToColor()), out));
+    std::string text = "#";
+    text += ColorUtility::ToHtmlStringRGBA(in.ToColor());
+    ASSERT_TRUE(ColorUtility::TryParseHtmlString(text, out));
     EXPECT_EQ(out, in) << v;
   }
 }

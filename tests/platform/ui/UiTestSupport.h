@@ -43,12 +43,7 @@ inline SceneObject* MakeElement(Scene& scene, SceneObject* parent, const std::st
 class GlTestContext {
  public:
   GlTestContext(int w, int h) : w_(w), h_(h) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");  // SDL_VIDEODRIVER in the environment still wins
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      why_ = SDL_GetError();
-      return;
-    }
-    video_ = true;
+    if (!LoadVideoOnce(why_)) return;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -82,7 +77,6 @@ class GlTestContext {
       SDL_GL_DeleteContext(context_);
     }
     if (window_) SDL_DestroyWindow(window_);
-    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   GlTestContext(const GlTestContext&) = delete;
   GlTestContext& operator=(const GlTestContext&) = delete;
@@ -117,8 +111,23 @@ class GlTestContext {
   }
 
  private:
+  // The video system and the GL library stay loaded for the rest of the run: unloading Mesa's
+  // driver when the last window goes leaves its own small allocations unreachable, which the
+  // leak checker would blame on the test.
+  static bool LoadVideoOnce(std::string& why) {
+    static bool loaded = false;
+    if (loaded) return true;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");  // SDL_VIDEODRIVER in the environment still wins
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GL_LoadLibrary(nullptr) != 0) {
+      why = SDL_GetError();
+      return false;
+    }
+    loaded = true;
+    return true;
+  }
+
   int w_, h_;
-  bool ok_ = false, video_ = false;
+  bool ok_ = false;
   std::string why_;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;

@@ -14,7 +14,7 @@ namespace sp::tool {
 
 namespace {
 
-constexpr float kPixelsPerUnit = 40;
+constexpr float kPixelsPerUnit = 30;
 constexpr float kMargin = 1;  // world units around the walls
 
 const Color kBackground{0.16f, 0.2f, 0.18f};
@@ -223,7 +223,7 @@ bool StageMap::Write(const std::string& file, const std::vector<StageSolver::Lau
       reach = std::min(reach, furthest);
     }
     pic.Line(player_, player_ + Vector2(l.direction.x, l.direction.z) * std::max(reach, 0.5f), 2,
-             ColorOf(l.outcome), 0.6f);
+             ColorOf(l.outcome));
   }
   // The whole path of the middle launch of the widest winning runs.
   const std::vector<StageSolver::Run> runs = StageSolver::WinningRuns(launches);

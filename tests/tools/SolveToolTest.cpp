@@ -77,13 +77,13 @@ TEST(SolveToolTest, ReportsTheSharesAndDrawsTheStage) {
   const std::string png = ReadAll(dir.File("stage.png"));
   ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
-  // The picture covers the arena and a margin at 40 pixels a unit: 14 by 25 units.
+  // The picture covers the walls and a unit around them at 30 pixels a unit: 15 by 25 units.
   auto be32 = [&](size_t at) {
     return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
            (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
   };
-  EXPECT_EQ(be32(16), 600u);
-  EXPECT_EQ(be32(20), 1000u);
+  EXPECT_EQ(be32(16), 450u);
+  EXPECT_EQ(be32(20), 750u);
 }
 
 TEST(SolveToolTest, OneAimTellsHowItEnds) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/ShapeContact.h"
+
 namespace sp {
 
 namespace {
@@ -437,7 +439,13 @@ void BulletWorld::TriggerOverlaps(uint32_t slot, std::vector<uint32_t>& out) {
   f.excludeGroup = s.def.group;
   f.excludeSlot = static_cast<int>(slot);
   f.onlyTriggers = !s.def.isTrigger;  // a solid collider pairs with triggers only
-  OverlapSlots(*s.shape, ShapeWorld(s), f, out);
+  NearShape self;
+  self.Set(static_cast<int>(slot), s.def.isTrigger, *s.shape, ShapeWorld(s));
+  btVector3 mn, mx;
+  s.shape->getAabb(self.where, mn, mx);
+  nearby.Gather(*this, f, mn, mx);
+  for (const NearShape& n : nearby.shapes())
+    if (ShapeContact::Overlap(self, n, kTouching)) out.push_back(static_cast<uint32_t>(n.slot));
 }
 
 // ---------------------------------------------------------------------------------------------

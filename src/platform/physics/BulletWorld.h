@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/physics/CollisionMatrix.h"
+#include "platform/physics/NearbyShapes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/TriggerPairs.h"
 
@@ -107,6 +108,7 @@ struct BulletWorld {
   std::vector<uint32_t> freeBodies;
   TriggerPairs pairs;
   PhysicsListener* listener = nullptr;
+  NearbyShapes nearby;  // the shapes the running move or trigger check tests
 
   // ---- slots ----
   ColliderSlot* Get(ColliderId id);
@@ -167,10 +169,18 @@ struct BulletWorld {
   void Dispatch(std::vector<TriggerEvent>& events);
   void Dispatch(std::vector<ControllerHit>& hits);
 
-  // Scratch buffers reused between calls so a steady frame does not allocate.
+  // Scratch buffers reused between calls so a steady frame does not allocate. Those handed to the
+  // listener are taken out while in use (a listener may move a controller or check a trigger).
   std::vector<uint32_t> scratchSlots;
   std::vector<uint64_t> scratchKeys;
   std::vector<TriggerEvent> scratchEvents;
+  std::vector<ControllerHit> scratchHits;
+  std::vector<TriggerEvent> scratchMoveEvents;
+  std::vector<uint64_t> scratchMoveKeys;
+  std::vector<btVector3> scratchPath;
+  std::vector<uint32_t> scratchCheckSlots;
+  std::vector<uint64_t> scratchCheckKeys;
+  std::vector<TriggerEvent> scratchCheckEvents;
 };
 
 }  // namespace sp

@@ -465,9 +465,13 @@ void PhysicsWorld::CheckTriggers(ColliderId id) {
   BulletWorld& w = *w_;
   ColliderSlot* s = w.Get(id);
   if (!s) return;
-  std::vector<BulletWorld::TriggerEvent> events;
-  std::vector<uint32_t> others;
-  std::vector<uint64_t> keys;
+  // The events go to the listener, which may check triggers again: taken, not shared.
+  std::vector<BulletWorld::TriggerEvent> events = std::move(w.scratchCheckEvents);
+  events.clear();
+  std::vector<uint32_t>& others = w.scratchCheckSlots;
+  others.clear();
+  std::vector<uint64_t>& keys = w.scratchCheckKeys;
+  keys.clear();
   w.TriggerOverlaps(id.index, others);
   bool isTrigger = s->def.isTrigger;
   for (uint32_t o : others) {
@@ -481,6 +485,7 @@ void PhysicsWorld::CheckTriggers(ColliderId id) {
   }
   w.pairs.ReplaceFor(id.index, keys);
   w.Dispatch(events);
+  if (w.scratchCheckEvents.capacity() < events.capacity()) w.scratchCheckEvents = std::move(events);
 }
 
 void PhysicsWorld::SetListener(PhysicsListener* listener) { w_->listener = listener; }

@@ -86,6 +86,7 @@ BulletWorld::BulletWorld() {
   world.setGravity(ToBt(gravity));
   // Static colliders get their boxes updated when their owners move them, not every sub-step.
   world.setForceUpdateAllAabbs(false);
+  broadphase.m_deferedcollide = true;
 }
 
 BulletWorld::~BulletWorld() {
@@ -132,6 +133,7 @@ void BulletWorld::FreeColliderSlot(uint32_t slot) {
   uint32_t generation = s.generation + 1;
   s = ColliderSlot();
   s.generation = generation == 0 ? 1 : generation;  // 0 is the null id
+  index.Remove(slot);
   freeColliders.push_back(slot);
 }
 
@@ -202,6 +204,7 @@ void BulletWorld::PlaceObject(uint32_t slot) {
   bool wanted = s.def.enabled && !s.InCompound();
   if (!wanted) {
     RemoveObject(s);
+    IndexSlot(slot);
     return;
   }
   if (!s.object) {
@@ -225,6 +228,20 @@ void BulletWorld::PlaceObject(uint32_t slot) {
   } else {
     world.updateSingleAabb(s.object.get());
   }
+  IndexSlot(slot);
+}
+
+void BulletWorld::IndexSlot(uint32_t slot) {
+  const ColliderSlot& s = colliders[slot];
+  if (s.used && s.def.enabled && s.inWorld) {
+    index.Put(slot, *s.shape, s.object->getWorldTransform(), s.def.layer);
+    return;
+  }
+  const BodySlot* b = s.used && s.InCompound() ? Get(s.body) : nullptr;
+  if (b && b->inWorld)
+    index.Put(slot, *s.shape, ShapeWorld(s), s.def.layer);
+  else
+    index.Remove(slot);
 }
 
 void BulletWorld::ApplyBodySettings(BodySlot& b) {
@@ -333,9 +350,11 @@ void BulletWorld::FollowBody(const BodySlot& b) {
   btTransform owner = BodyOwner(b);
   for (uint32_t slot : b.colliders) {
     ColliderSlot& s = colliders[slot];
-    if (!s.inWorld) continue;
-    s.object->setWorldTransform(owner * ShapeLocal(s));
-    world.updateSingleAabb(s.object.get());
+    if (s.inWorld) {
+      s.object->setWorldTransform(owner * ShapeLocal(s));
+      world.updateSingleAabb(s.object.get());
+    }
+    IndexSlot(slot);
   }
 }
 

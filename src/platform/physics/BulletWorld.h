@@ -17,6 +17,7 @@
 #include "platform/physics/CollisionMatrix.h"
 #include "platform/physics/NearbyShapes.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/ShapeIndex.h"
 #include "platform/physics/TriggerPairs.h"
 
 namespace sp {
@@ -108,6 +109,7 @@ struct BulletWorld {
   std::vector<uint32_t> freeBodies;
   TriggerPairs pairs;
   PhysicsListener* listener = nullptr;
+  ShapeIndex index;     // every placed collider's box, for the moves and trigger checks
   NearbyShapes nearby;  // the shapes the running move or trigger check tests
 
   // ---- slots ----
@@ -136,6 +138,9 @@ struct BulletWorld {
   // Puts a collider's own object in the world, or takes it out, by its enabled state.
   void PlaceObject(uint32_t slot);
   void RemoveObject(ColliderSlot& s);
+  // Brings a collider's index entry in line: entered where it stands while it is placed (its
+  // own object in the world, or its body in the world with it in the body's shape), else out.
+  void IndexSlot(uint32_t slot);
   // Remakes a body's compound shape, centre of mass and mass properties from its colliders.
   void RebuildBody(uint32_t bodySlot);
   // Moves the triggers attached to a body to follow it.

@@ -86,6 +86,8 @@ BulletWorld::BulletWorld() {
   world.setGravity(ToBt(gravity));
   // Static colliders get their boxes updated when their owners move them, not every sub-step.
   world.setForceUpdateAllAabbs(false);
+  // Pairs are collided once a step rather than after every moved box: only the bodies need them,
+  // and only while stepping.
   broadphase.m_deferedcollide = true;
 }
 
@@ -93,7 +95,7 @@ BulletWorld::~BulletWorld() {
   for (auto& b : bodies)
     if (b.inWorld) world.removeRigidBody(b.body.get());
   for (auto& c : colliders)
-    if (c.inWorld) world.removeCollisionObject(c.object.get());
+    if (c.inBullet) world.removeCollisionObject(c.object.get());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -195,8 +197,26 @@ btTransform BulletWorld::BodyOwner(const BodySlot& b) const {
 }
 
 void BulletWorld::RemoveObject(ColliderSlot& s) {
-  if (s.inWorld) world.removeCollisionObject(s.object.get());
+  if (s.inBullet) world.removeCollisionObject(s.object.get());
+  s.inBullet = false;
   s.inWorld = false;
+}
+
+void BulletWorld::MarkStale(uint32_t slot) {
+  ColliderSlot& s = colliders[slot];
+  if (s.stale) return;
+  s.stale = true;
+  staleSlots.push_back(slot);
+}
+
+void BulletWorld::FreshenBroadphase() {
+  for (uint32_t slot : staleSlots) {
+    ColliderSlot& s = colliders[slot];
+    if (!s.stale) continue;  // freed, or listed twice
+    s.stale = false;
+    if (s.used && s.inBullet) world.updateSingleAabb(s.object.get());
+  }
+  staleSlots.clear();
 }
 
 void BulletWorld::PlaceObject(uint32_t slot) {
@@ -222,12 +242,15 @@ void BulletWorld::PlaceObject(uint32_t slot) {
   // static bodies, so bodies asleep on it are not tested against it every sub-step.
   s.object->forceActivationState(s.controller ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   s.object->setWorldTransform(ShapeWorld(s));
-  if (!s.inWorld) {
+  // Bullet's world holds the solid colliders, which the bodies collide with and Bullet's queries
+  // walk; a trigger only stands in the index (the queries look for triggers there).
+  if (!s.def.isTrigger && !s.inBullet) {
     world.addCollisionObject(s.object.get(), -1, -1);
-    s.inWorld = true;
-  } else {
-    world.updateSingleAabb(s.object.get());
+    s.inBullet = true;
+  } else if (s.inBullet) {
+    MarkStale(slot);
   }
+  s.inWorld = true;
   IndexSlot(slot);
 }
 
@@ -352,7 +375,7 @@ void BulletWorld::FollowBody(const BodySlot& b) {
     ColliderSlot& s = colliders[slot];
     if (s.inWorld) {
       s.object->setWorldTransform(owner * ShapeLocal(s));
-      world.updateSingleAabb(s.object.get());
+      if (s.inBullet) MarkStale(slot);
     }
     IndexSlot(slot);
   }
@@ -360,7 +383,7 @@ void BulletWorld::FollowBody(const BodySlot& b) {
 
 void BulletWorld::ReAddAll() {
   for (auto& c : colliders)
-    if (c.inWorld) {
+    if (c.inBullet) {
       world.removeCollisionObject(c.object.get());
       world.addCollisionObject(c.object.get(), -1, -1);
     }
@@ -435,6 +458,20 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
 void BulletWorld::OverlapSlots(const btCollisionShape& shape, const btTransform& where, const QueryFilter& f,
                                std::vector<uint32_t>& out) {
+  FreshenBroadphase();
+  if (f.hitTriggers || f.onlyTriggers) {  // triggers are not in Bullet's world, only in the index
+    NearShape probe;
+    probe.Set(-1, false, static_cast<const btConvexShape&>(shape), where);
+    btVector3 mn, mx;
+    shape.getAabb(where, mn, mx);
+    index.ForEach(mn, mx, f.layerMask, [&](uint32_t slot, const btConvexShape& s, const btTransform& at) {
+      if (!colliders[slot].def.isTrigger || !SlotPasses(static_cast<int>(slot), f)) return;
+      NearShape other;
+      other.Set(static_cast<int>(slot), true, s, at);
+      if (ShapeContact::Overlap(probe, other, kTouching)) out.push_back(slot);
+    });
+  }
+  if (f.onlyTriggers) return;
   btCollisionObject probe;
   probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
   probe.setWorldTransform(where);

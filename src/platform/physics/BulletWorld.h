@@ -27,6 +27,15 @@ inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
 inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 inline btTransform ToBt(const PhysicsPose& p) { return btTransform(ToBt(p.rotation), ToBt(p.position)); }
+// Per component.
+inline btVector3 Least(btVector3 a, const btVector3& b) {
+  a.setMin(b);
+  return a;
+}
+inline btVector3 Most(btVector3 a, const btVector3& b) {
+  a.setMax(b);
+  return a;
+}
 
 // A box shape whose margin never exceeds half its thinnest side (Bullet keeps the margin inside).
 std::unique_ptr<btBoxShape> MakeBox(btVector3 halfExtents);
@@ -41,8 +50,10 @@ struct ColliderSlot {
   std::unique_ptr<btConvexShape> shape;       // sized for the world (scale applied)
   std::unique_ptr<btConvexShape> sweepShape;  // controllers: the capsule grown by the skin width
   std::unique_ptr<btCollisionObject> object;  // own object, unless it is part of a body's shape
-  bool inWorld = false;                       // `object` is in the Bullet world
-  BodyId body;                                // the body it is attached to, if any
+  bool inWorld = false;   // `object` is placed: in the index, and in Bullet's world if solid
+  bool inBullet = false;  // `object` is in Bullet's world
+  bool stale = false;     // Bullet's box of `object` lags its placement (see FreshenBroadphase)
+  BodyId body;            // the body it is attached to, if any
   // Attached: the collider owner's placement in the body owner's frame (both without scale).
   btTransform ownerLocal = btTransform::getIdentity();
   // Whether this collider stands in the body's compound shape (attached, solid and enabled).
@@ -109,8 +120,9 @@ struct BulletWorld {
   std::vector<uint32_t> freeBodies;
   TriggerPairs pairs;
   PhysicsListener* listener = nullptr;
-  ShapeIndex index;     // every placed collider's box, for the moves and trigger checks
-  NearbyShapes nearby;  // the shapes the running move or trigger check tests
+  ShapeIndex index;                  // every placed collider's box, for the moves and trigger checks
+  std::vector<uint32_t> staleSlots;  // colliders whose Bullet box lags (see MarkStale)
+  NearbyShapes nearby;               // the shapes the running move or trigger check tests
 
   // ---- slots ----
   ColliderSlot* Get(ColliderId id);
@@ -138,6 +150,10 @@ struct BulletWorld {
   // Puts a collider's own object in the world, or takes it out, by its enabled state.
   void PlaceObject(uint32_t slot);
   void RemoveObject(ColliderSlot& s);
+  // A moved object's box in Bullet's broadphase is brought up to date only when Bullet next
+  // looks (a step or a query), once however often it moved in between.
+  void MarkStale(uint32_t slot);
+  void FreshenBroadphase();
   // Brings a collider's index entry in line: entered where it stands while it is placed (its
   // own object in the world, or its body in the world with it in the body's shape), else out.
   void IndexSlot(uint32_t slot);
@@ -157,7 +173,7 @@ struct BulletWorld {
   bool SlotPasses(int slot, const QueryFilter& f) const;
 
   // ---- overlaps ----
-  // The colliders whose shapes overlap `shape` at `where` (penetration or touching), each once,
+  // The colliders whose shapes overlap `shape` at `where` (by more than touching), each once,
   // appended to `out` as slots.
   void OverlapSlots(const btCollisionShape& shape, const btTransform& where, const QueryFilter& f,
                     std::vector<uint32_t>& out);

@@ -426,6 +426,7 @@ size_t PhysicsWorld::bodyCount() const { return w_->bodies.size() - w_->freeBodi
 
 void PhysicsWorld::Simulate(float seconds) {
   BulletWorld& w = *w_;
+  w.FreshenBroadphase();
   if (seconds > 0) w.world.stepSimulation(seconds, w.maxSubSteps, w.fixedStep);
   for (const BodySlot& b : w.bodies)
     if (b.used && b.inWorld) w.FollowBody(b);

@@ -28,10 +28,13 @@ void ShapeIndex::Put(uint32_t slot, const btConvexShape& shape, const btTransfor
   maxZ_[i] = mx.z();
   layerBits_[i] = layer >= 0 && layer < 32 ? 1u << layer : 0u;
   placed_[i] = {&shape, where};
+  boundsMin_.setMin(mn);
+  boundsMax_.setMax(mx);
 }
 
 void ShapeIndex::Remove(uint32_t slot) {
   if (!Has(slot)) return;
+  boundsStale_ = true;
   auto entry = static_cast<size_t>(entryOf_[slot]);
   entryOf_[slot] = -1;
   size_t last = slots_.size() - 1;
@@ -48,6 +51,25 @@ void ShapeIndex::Remove(uint32_t slot) {
   placed_.pop_back();
   hits_.pop_back();
   flags_[slots_.size()] = 0;  // the padding stays clear
+}
+
+void ShapeIndex::Bounds(btVector3& mn, btVector3& mx) const {
+  if (boundsStale_) {  // something left: the box may shrink
+    boundsMin_.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    boundsMax_ = -boundsMin_;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+      boundsMin_.setMin({minX_[i], minY_[i], minZ_[i]});
+      boundsMax_.setMax({maxX_[i], maxY_[i], maxZ_[i]});
+    }
+    boundsStale_ = false;
+  }
+  if (slots_.empty()) {
+    mn.setZero();
+    mx.setZero();
+    return;
+  }
+  mn = boundsMin_;
+  mx = boundsMax_;
 }
 
 size_t ShapeIndex::Scan(const btVector3& mn, const btVector3& mx, uint32_t layerMask) const {

@@ -19,6 +19,9 @@ class ShapeIndex {
   void Remove(uint32_t slot);
   bool Has(uint32_t slot) const { return slot < entryOf_.size() && entryOf_[slot] >= 0; }
   size_t size() const { return slots_.size(); }
+  // A box around every entry (it may be larger: it grows as entries move and shrinks only once
+  // an entry leaves); all zero when there are none.
+  void Bounds(btVector3& mn, btVector3& mx) const;
 
   // Calls f(slot, shape, where) for every entry on a layer of `layerMask` whose box touches the
   // box mn–mx, in no particular order. `f` must not change the index.
@@ -47,6 +50,9 @@ class ShapeIndex {
   std::vector<int> entryOf_;  // by collider slot; −1 when not entered
   mutable std::vector<uint32_t> hits_;
   mutable std::vector<uint8_t> flags_;  // one per entry, padded with zeros to a multiple of 8
+  mutable btVector3 boundsMin_{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
+  mutable btVector3 boundsMax_{-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
+  mutable bool boundsStale_ = false;
 };
 
 }  // namespace sp

@@ -31,8 +31,7 @@ ControllerDef CharacterController::DescribeController() const {
   d.layer = gameObject().layer();
   d.group = PhysicsSystem::GroupOf(gameObject());
   d.user = static_cast<Collider*>(const_cast<CharacterController*>(this));
-  const Transform& t = transform();
-  d.pose = {t.position(), t.rotation(), t.lossyScale()};
+  d.pose = PhysicsSystem::PoseOf(transform());
   return d;
 }
 

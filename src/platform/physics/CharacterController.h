@@ -26,7 +26,7 @@ struct ControllerColliderHit {
   float moveLength = 0;               // length of the whole move, world units
 };
 
-class CharacterController : public Collider {
+class CharacterController final : public Collider {
   SP_COMPONENT(CharacterController)
  public:
   float height = 2;

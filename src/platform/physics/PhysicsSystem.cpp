@@ -55,7 +55,7 @@ PhysicsSystem::~PhysicsSystem() {
 namespace {
 
 bool Named(const char* name, const char* type) {
-  return type && (name == type || std::strcmp(name, type) == 0);
+  return type && (name == type || (name[0] == type[0] && std::strcmp(name, type) == 0));
 }
 
 // Whether `o` has a live component of exactly one of the two types. Both are final, so the

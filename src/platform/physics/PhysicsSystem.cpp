@@ -22,15 +22,24 @@ bool gAlive = false;
     FrameLoop::On(FrameLoop::Phase::Physics, [] { PhysicsSystem::Get().Step(Time::DeltaTime()); });
 
 // Calls `f` on every live component of `o`, taken as a list first: a callback may add or destroy
-// components, and one destroyed meanwhile is skipped.
+// components, and one destroyed meanwhile is skipped. An object's handful of components are
+// listed on the stack; only a crowded object's go to the heap.
 template <typename F>
 void ForEachComponent(const SceneObject& o, F&& f) {
-  std::vector<Ref<Component>> list;
-  list.reserve(o.components().size());
-  for (const auto& c : o.components())
-    if (c->alive()) list.emplace_back(c.get());
-  for (const Ref<Component>& r : list)
-    if (Component* c = r.get(); c && c->isActiveAndEnabled()) f(*c);
+  constexpr size_t kOnStack = 8;
+  const auto& all = o.components();
+  Ref<Component> onStack[kOnStack];
+  std::vector<Ref<Component>> onHeap;
+  Ref<Component>* list = onStack;
+  if (all.size() > kOnStack) {
+    onHeap.resize(all.size());
+    list = onHeap.data();
+  }
+  size_t n = 0;
+  for (const auto& c : all)
+    if (c->alive()) list[n++] = c.get();
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = list[i].get(); c && c->isActiveAndEnabled()) f(*c);
 }
 
 }  // namespace

@@ -135,7 +135,8 @@ void BulletWorld::FreeColliderSlot(uint32_t slot) {
   uint32_t generation = s.generation + 1;
   s = ColliderSlot();
   s.generation = generation == 0 ? 1 : generation;  // 0 is the null id
-  index.Remove(slot);
+  solids.Remove(slot);
+  triggers.Remove(slot);
   freeColliders.push_back(slot);
 }
 
@@ -256,15 +257,17 @@ void BulletWorld::PlaceObject(uint32_t slot) {
 
 void BulletWorld::IndexSlot(uint32_t slot) {
   const ColliderSlot& s = colliders[slot];
+  ShapeIndex& into = s.def.isTrigger ? triggers : solids;
+  (s.def.isTrigger ? solids : triggers).Remove(slot);
   if (s.used && s.def.enabled && s.inWorld) {
-    index.Put(slot, *s.shape, s.object->getWorldTransform(), s.def.layer);
+    into.Put(slot, *s.shape, s.object->getWorldTransform(), s.def.layer);
     return;
   }
   const BodySlot* b = s.used && s.InCompound() ? Get(s.body) : nullptr;
   if (b && b->inWorld)
-    index.Put(slot, *s.shape, ShapeWorld(s), s.def.layer);
+    into.Put(slot, *s.shape, ShapeWorld(s), s.def.layer);
   else
-    index.Remove(slot);
+    into.Remove(slot);
 }
 
 void BulletWorld::ApplyBodySettings(BodySlot& b) {
@@ -464,8 +467,8 @@ void BulletWorld::OverlapSlots(const btCollisionShape& shape, const btTransform&
     probe.Set(-1, false, static_cast<const btConvexShape&>(shape), where);
     btVector3 mn, mx;
     shape.getAabb(where, mn, mx);
-    index.ForEach(mn, mx, f.layerMask, [&](uint32_t slot, const btConvexShape& s, const btTransform& at) {
-      if (!colliders[slot].def.isTrigger || !SlotPasses(static_cast<int>(slot), f)) return;
+    triggers.ForEach(mn, mx, f.layerMask, [&](uint32_t slot, const btConvexShape& s, const btTransform& at) {
+      if (!SlotPasses(static_cast<int>(slot), f)) return;
       NearShape other;
       other.Set(static_cast<int>(slot), true, s, at);
       if (ShapeContact::Overlap(probe, other, kTouching)) out.push_back(slot);

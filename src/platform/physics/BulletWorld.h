@@ -120,7 +120,10 @@ struct BulletWorld {
   std::vector<uint32_t> freeBodies;
   TriggerPairs pairs;
   PhysicsListener* listener = nullptr;
-  ShapeIndex index;                  // every placed collider's box, for the moves and trigger checks
+  // Every placed collider's box, for the moves, the trigger checks and the queries' triggers;
+  // the triggers apart, so a search for triggers alone reads only theirs.
+  ShapeIndex solids;
+  ShapeIndex triggers;
   std::vector<uint32_t> staleSlots;  // colliders whose Bullet box lags (see MarkStale)
   NearbyShapes nearby;               // the shapes the running move or trigger check tests
 

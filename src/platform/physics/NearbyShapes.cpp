@@ -16,11 +16,12 @@ void NearShape::Set(int slotIndex, bool isTrigger, const btConvexShape& s, const
 void NearbyShapes::Gather(const BulletWorld& w, const QueryFilter& f, const btVector3& mn,
                           const btVector3& mx) {
   shapes_.clear();
-  w.index.ForEach(
-      mn, mx, f.layerMask, [&](uint32_t slot, const btConvexShape& shape, const btTransform& where) {
-        if (w.SlotPasses(static_cast<int>(slot), f))
-          shapes_.emplace_back().Set(static_cast<int>(slot), w.colliders[slot].def.isTrigger, shape, where);
-      });
+  auto add = [&](uint32_t slot, const btConvexShape& shape, const btTransform& where) {
+    if (w.SlotPasses(static_cast<int>(slot), f))
+      shapes_.emplace_back().Set(static_cast<int>(slot), w.colliders[slot].def.isTrigger, shape, where);
+  };
+  if (!f.onlyTriggers) w.solids.ForEach(mn, mx, f.layerMask, add);
+  if (f.onlyTriggers || f.hitTriggers || f.collectTriggers) w.triggers.ForEach(mn, mx, f.layerMask, add);
 }
 
 }  // namespace sp

@@ -89,10 +89,10 @@ bool SphereSweep::Cast(const BulletWorld& w, const btVector3& origin, float radi
   const_cast<btDbvtBroadphase&>(w.broadphase).rayTest(origin, origin + dir * maxDistance, cb, -grow, grow);
   if (f.hitTriggers) {  // triggers are not in Bullet's world, only in the index
     btVector3 end = origin + dir * maxDistance;
-    w.index.ForEach(Least(origin, end) - grow, Most(origin, end) + grow, f.layerMask,
-                    [&](uint32_t slot, const btConvexShape& shape, const btTransform& where) {
-                      if (w.colliders[slot].def.isTrigger) cb.Try(shape, where, static_cast<int>(slot));
-                    });
+    w.triggers.ForEach(Least(origin, end) - grow, Most(origin, end) + grow, f.layerMask,
+                       [&](uint32_t slot, const btConvexShape& shape, const btTransform& where) {
+                         cb.Try(shape, where, static_cast<int>(slot));
+                       });
   }
   if (cb.best.slot < 0) return false;
   hit = cb.best;

@@ -14,8 +14,16 @@ namespace {
 // Long rays lose precision in single floats (a hit fraction of a 10⁶-unit ray is only good to a
 // tenth of a unit), so a cast never reaches further than just past the world's own bounds.
 float ClampToWorld(BulletWorld& w, Vector3 origin, float maxDistance, float radius) {
-  btVector3 mn, mx;
-  w.index.Bounds(mn, mx);
+  btVector3 mn, mx, tn, tx;
+  w.solids.Bounds(mn, mx);
+  w.triggers.Bounds(tn, tx);
+  if (w.solids.size() == 0) {
+    mn = tn;
+    mx = tx;
+  } else if (w.triggers.size() > 0) {
+    mn.setMin(tn);
+    mx.setMax(tx);
+  }
   btVector3 o = ToBt(origin);
   float farthest = 0;
   for (int i = 0; i < 8; ++i) {
@@ -89,17 +97,17 @@ bool WorldQueries::Raycast(BulletWorld& w, Vector3 origin, Vector3 direction, fl
   float distance = cb.slot >= 0 ? cb.m_closestHitFraction * reach : reach;
   btVector3 normal = cb.normal;
   if (f.hitTriggers)  // triggers are not in Bullet's world, only in the index
-    w.index.ForEach(Least(from, to), Most(from, to), mask,
-                    [&](uint32_t s, const btConvexShape& shape, const btTransform& where) {
-                      float t;
-                      btVector3 n;
-                      if (w.colliders[s].def.isTrigger && w.SlotPasses(static_cast<int>(s), f) &&
-                          RayIntoShape(shape, where, from, ToBt(dir), t, n) && t < distance) {
-                        slot = static_cast<int>(s);
-                        distance = t;
-                        normal = n;
-                      }
-                    });
+    w.triggers.ForEach(Least(from, to), Most(from, to), mask,
+                       [&](uint32_t s, const btConvexShape& shape, const btTransform& where) {
+                         float t;
+                         btVector3 n;
+                         if (w.SlotPasses(static_cast<int>(s), f) &&
+                             RayIntoShape(shape, where, from, ToBt(dir), t, n) && t < distance) {
+                           slot = static_cast<int>(s);
+                           distance = t;
+                           normal = n;
+                         }
+                       });
   if (slot < 0) return false;
   hit.collider = w.IdOf(static_cast<uint32_t>(slot));
   hit.user = w.colliders[slot].def.user;

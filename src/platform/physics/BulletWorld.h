@@ -7,6 +7,13 @@
 // solid collider the body's shape is that collider's shape and its user index the collider's
 // slot; with more it is a btCompoundShape, its user index −1 and each child shape's user index
 // the collider slot, so a hit on a body maps back to the very collider that was touched.
+//
+// Bullet's world holds what the dynamics needs: the bodies, the solid colliders and the
+// controllers. Triggers never take part in it and stand only in the index (ShapeIndex), where
+// every placed collider keeps its box; the controllers' moves, the trigger checks and the
+// queries' search for triggers read the index, the dynamics and the queries' search for solids
+// read Bullet's broadphase, whose boxes of moved solids are brought up to date when it is next
+// read (FreshenBroadphase).
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>

@@ -279,6 +279,12 @@ void PhysicsWorld::UpdateController(ColliderId id, const ControllerDef& def) {
                       old.skinWidth != def.skinWidth || old.slopeLimit != def.slopeLimit ||
                       old.center != def.center || !(old.pose.scale == def.pose.scale);
   bool flagsChanged = old.enabled != def.enabled || old.layer != def.layer || old.group != def.group;
+  if (!shapeChanged && !flagsChanged && SamePlace(old.pose, def.pose)) {
+    // Its owner stands where the world has it (float noise aside): nothing to place again.
+    s->ctrl.pose = old.pose;
+    s->def.pose = old.pose;
+    return;
+  }
   if (flagsChanged) w_->pairs.RemoveAll(id.index);
   if (shapeChanged) {
     w_->RemoveObject(*s);

@@ -29,7 +29,20 @@ Matrix4x4 Matrix4x4::Scale(Vector3 s) {
   return r;
 }
 
-Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion q, Vector3 s) { return Translate(t) * Rotate(q) * Scale(s); }
+// Translate(t) * Rotate(q) * Scale(s), built directly: the products only scale each column of the
+// rotation and place the translation, so the values are the same, without two full products.
+Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion q, Vector3 s) {
+  Matrix4x4 r = Rotate(q);
+  for (int row = 0; row < 3; ++row) {
+    r.m[0][row] *= s.x;
+    r.m[1][row] *= s.y;
+    r.m[2][row] *= s.z;
+  }
+  r.m[3][0] = t.x;
+  r.m[3][1] = t.y;
+  r.m[3][2] = t.z;
+  return r;
+}
 
 Matrix4x4 Matrix4x4::View(Vector3 eye, Quaternion rot) {
   return Rotate(Quaternion::Inverse(rot)) * Translate(-eye);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/ShapeContact.h"
+
 namespace sp {
 
 namespace {
@@ -84,13 +86,16 @@ BulletWorld::BulletWorld() {
   world.setGravity(ToBt(gravity));
   // Static colliders get their boxes updated when their owners move them, not every sub-step.
   world.setForceUpdateAllAabbs(false);
+  // Pairs are collided once a step rather than after every moved box: only the bodies need them,
+  // and only while stepping.
+  broadphase.m_deferedcollide = true;
 }
 
 BulletWorld::~BulletWorld() {
   for (auto& b : bodies)
     if (b.inWorld) world.removeRigidBody(b.body.get());
   for (auto& c : colliders)
-    if (c.inWorld) world.removeCollisionObject(c.object.get());
+    if (c.inBullet) world.removeCollisionObject(c.object.get());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -130,6 +135,8 @@ void BulletWorld::FreeColliderSlot(uint32_t slot) {
   uint32_t generation = s.generation + 1;
   s = ColliderSlot();
   s.generation = generation == 0 ? 1 : generation;  // 0 is the null id
+  solids.Remove(slot);
+  triggers.Remove(slot);
   freeColliders.push_back(slot);
 }
 
@@ -191,8 +198,26 @@ btTransform BulletWorld::BodyOwner(const BodySlot& b) const {
 }
 
 void BulletWorld::RemoveObject(ColliderSlot& s) {
-  if (s.inWorld) world.removeCollisionObject(s.object.get());
+  if (s.inBullet) world.removeCollisionObject(s.object.get());
+  s.inBullet = false;
   s.inWorld = false;
+}
+
+void BulletWorld::MarkStale(uint32_t slot) {
+  ColliderSlot& s = colliders[slot];
+  if (s.stale) return;
+  s.stale = true;
+  staleSlots.push_back(slot);
+}
+
+void BulletWorld::FreshenBroadphase() {
+  for (uint32_t slot : staleSlots) {
+    ColliderSlot& s = colliders[slot];
+    if (!s.stale) continue;  // freed, or listed twice
+    s.stale = false;
+    if (s.used && s.inBullet) world.updateSingleAabb(s.object.get());
+  }
+  staleSlots.clear();
 }
 
 void BulletWorld::PlaceObject(uint32_t slot) {
@@ -200,6 +225,7 @@ void BulletWorld::PlaceObject(uint32_t slot) {
   bool wanted = s.def.enabled && !s.InCompound();
   if (!wanted) {
     RemoveObject(s);
+    IndexSlot(slot);
     return;
   }
   if (!s.object) {
@@ -217,12 +243,31 @@ void BulletWorld::PlaceObject(uint32_t slot) {
   // static bodies, so bodies asleep on it are not tested against it every sub-step.
   s.object->forceActivationState(s.controller ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   s.object->setWorldTransform(ShapeWorld(s));
-  if (!s.inWorld) {
+  // Bullet's world holds the solid colliders, which the bodies collide with and Bullet's queries
+  // walk; a trigger only stands in the index (the queries look for triggers there).
+  if (!s.def.isTrigger && !s.inBullet) {
     world.addCollisionObject(s.object.get(), -1, -1);
-    s.inWorld = true;
-  } else {
-    world.updateSingleAabb(s.object.get());
+    s.inBullet = true;
+  } else if (s.inBullet) {
+    MarkStale(slot);
   }
+  s.inWorld = true;
+  IndexSlot(slot);
+}
+
+void BulletWorld::IndexSlot(uint32_t slot) {
+  const ColliderSlot& s = colliders[slot];
+  ShapeIndex& into = s.def.isTrigger ? triggers : solids;
+  (s.def.isTrigger ? solids : triggers).Remove(slot);
+  if (s.used && s.def.enabled && s.inWorld) {
+    into.Put(slot, *s.shape, s.object->getWorldTransform(), s.def.layer);
+    return;
+  }
+  const BodySlot* b = s.used && s.InCompound() ? Get(s.body) : nullptr;
+  if (b && b->inWorld)
+    into.Put(slot, *s.shape, ShapeWorld(s), s.def.layer);
+  else
+    into.Remove(slot);
 }
 
 void BulletWorld::ApplyBodySettings(BodySlot& b) {
@@ -331,15 +376,17 @@ void BulletWorld::FollowBody(const BodySlot& b) {
   btTransform owner = BodyOwner(b);
   for (uint32_t slot : b.colliders) {
     ColliderSlot& s = colliders[slot];
-    if (!s.inWorld) continue;
-    s.object->setWorldTransform(owner * ShapeLocal(s));
-    world.updateSingleAabb(s.object.get());
+    if (s.inWorld) {
+      s.object->setWorldTransform(owner * ShapeLocal(s));
+      if (s.inBullet) MarkStale(slot);
+    }
+    IndexSlot(slot);
   }
 }
 
 void BulletWorld::ReAddAll() {
   for (auto& c : colliders)
-    if (c.inWorld) {
+    if (c.inBullet) {
       world.removeCollisionObject(c.object.get());
       world.addCollisionObject(c.object.get(), -1, -1);
     }
@@ -414,6 +461,20 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
 void BulletWorld::OverlapSlots(const btCollisionShape& shape, const btTransform& where, const QueryFilter& f,
                                std::vector<uint32_t>& out) {
+  FreshenBroadphase();
+  if (f.hitTriggers || f.onlyTriggers) {  // triggers are not in Bullet's world, only in the index
+    NearShape probe;
+    probe.Set(-1, false, static_cast<const btConvexShape&>(shape), where);
+    btVector3 mn, mx;
+    shape.getAabb(where, mn, mx);
+    triggers.ForEach(mn, mx, f.layerMask, [&](uint32_t slot, const btConvexShape& s, const btTransform& at) {
+      if (!SlotPasses(static_cast<int>(slot), f)) return;
+      NearShape other;
+      other.Set(static_cast<int>(slot), true, s, at);
+      if (ShapeContact::Overlap(probe, other, kTouching)) out.push_back(slot);
+    });
+  }
+  if (f.onlyTriggers) return;
   btCollisionObject probe;
   probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
   probe.setWorldTransform(where);
@@ -437,7 +498,13 @@ void BulletWorld::TriggerOverlaps(uint32_t slot, std::vector<uint32_t>& out) {
   f.excludeGroup = s.def.group;
   f.excludeSlot = static_cast<int>(slot);
   f.onlyTriggers = !s.def.isTrigger;  // a solid collider pairs with triggers only
-  OverlapSlots(*s.shape, ShapeWorld(s), f, out);
+  NearShape self;
+  self.Set(static_cast<int>(slot), s.def.isTrigger, *s.shape, ShapeWorld(s));
+  btVector3 mn, mx;
+  s.shape->getAabb(self.where, mn, mx);
+  nearby.Gather(*this, f, mn, mx);
+  for (const NearShape& n : nearby.shapes())
+    if (ShapeContact::Overlap(self, n, kTouching)) out.push_back(static_cast<uint32_t>(n.slot));
 }
 
 // ---------------------------------------------------------------------------------------------

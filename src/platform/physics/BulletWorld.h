@@ -7,6 +7,13 @@
 // solid collider the body's shape is that collider's shape and its user index the collider's
 // slot; with more it is a btCompoundShape, its user index −1 and each child shape's user index
 // the collider slot, so a hit on a body maps back to the very collider that was touched.
+//
+// Bullet's world holds what the dynamics needs: the bodies, the solid colliders and the
+// controllers. Triggers never take part in it and stand only in the index (ShapeIndex), where
+// every placed collider keeps its box; the controllers' moves, the trigger checks and the
+// queries' search for triggers read the index, the dynamics and the queries' search for solids
+// read Bullet's broadphase, whose boxes of moved solids are brought up to date when it is next
+// read (FreshenBroadphase).
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -15,7 +22,9 @@
 #include <vector>
 
 #include "platform/physics/CollisionMatrix.h"
+#include "platform/physics/NearbyShapes.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/ShapeIndex.h"
 #include "platform/physics/TriggerPairs.h"
 
 namespace sp {
@@ -25,6 +34,15 @@ inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
 inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 inline btTransform ToBt(const PhysicsPose& p) { return btTransform(ToBt(p.rotation), ToBt(p.position)); }
+// Per component.
+inline btVector3 Least(btVector3 a, const btVector3& b) {
+  a.setMin(b);
+  return a;
+}
+inline btVector3 Most(btVector3 a, const btVector3& b) {
+  a.setMax(b);
+  return a;
+}
 
 // A box shape whose margin never exceeds half its thinnest side (Bullet keeps the margin inside).
 std::unique_ptr<btBoxShape> MakeBox(btVector3 halfExtents);
@@ -39,8 +57,10 @@ struct ColliderSlot {
   std::unique_ptr<btConvexShape> shape;       // sized for the world (scale applied)
   std::unique_ptr<btConvexShape> sweepShape;  // controllers: the capsule grown by the skin width
   std::unique_ptr<btCollisionObject> object;  // own object, unless it is part of a body's shape
-  bool inWorld = false;                       // `object` is in the Bullet world
-  BodyId body;                                // the body it is attached to, if any
+  bool inWorld = false;   // `object` is placed: in the index, and in Bullet's world if solid
+  bool inBullet = false;  // `object` is in Bullet's world
+  bool stale = false;     // Bullet's box of `object` lags its placement (see FreshenBroadphase)
+  BodyId body;            // the body it is attached to, if any
   // Attached: the collider owner's placement in the body owner's frame (both without scale).
   btTransform ownerLocal = btTransform::getIdentity();
   // Whether this collider stands in the body's compound shape (attached, solid and enabled).
@@ -107,6 +127,12 @@ struct BulletWorld {
   std::vector<uint32_t> freeBodies;
   TriggerPairs pairs;
   PhysicsListener* listener = nullptr;
+  // Every placed collider's box, for the moves, the trigger checks and the queries' triggers;
+  // the triggers apart, so a search for triggers alone reads only theirs.
+  ShapeIndex solids;
+  ShapeIndex triggers;
+  std::vector<uint32_t> staleSlots;  // colliders whose Bullet box lags (see MarkStale)
+  NearbyShapes nearby;               // the shapes the running move or trigger check tests
 
   // ---- slots ----
   ColliderSlot* Get(ColliderId id);
@@ -134,6 +160,13 @@ struct BulletWorld {
   // Puts a collider's own object in the world, or takes it out, by its enabled state.
   void PlaceObject(uint32_t slot);
   void RemoveObject(ColliderSlot& s);
+  // A moved object's box in Bullet's broadphase is brought up to date only when Bullet next
+  // looks (a step or a query), once however often it moved in between.
+  void MarkStale(uint32_t slot);
+  void FreshenBroadphase();
+  // Brings a collider's index entry in line: entered where it stands while it is placed (its
+  // own object in the world, or its body in the world with it in the body's shape), else out.
+  void IndexSlot(uint32_t slot);
   // Remakes a body's compound shape, centre of mass and mass properties from its colliders.
   void RebuildBody(uint32_t bodySlot);
   // Moves the triggers attached to a body to follow it.
@@ -150,7 +183,7 @@ struct BulletWorld {
   bool SlotPasses(int slot, const QueryFilter& f) const;
 
   // ---- overlaps ----
-  // The colliders whose shapes overlap `shape` at `where` (penetration or touching), each once,
+  // The colliders whose shapes overlap `shape` at `where` (by more than touching), each once,
   // appended to `out` as slots.
   void OverlapSlots(const btCollisionShape& shape, const btTransform& where, const QueryFilter& f,
                     std::vector<uint32_t>& out);
@@ -167,10 +200,18 @@ struct BulletWorld {
   void Dispatch(std::vector<TriggerEvent>& events);
   void Dispatch(std::vector<ControllerHit>& hits);
 
-  // Scratch buffers reused between calls so a steady frame does not allocate.
+  // Scratch buffers reused between calls so a steady frame does not allocate. Those handed to the
+  // listener are taken out while in use (a listener may move a controller or check a trigger).
   std::vector<uint32_t> scratchSlots;
   std::vector<uint64_t> scratchKeys;
   std::vector<TriggerEvent> scratchEvents;
+  std::vector<ControllerHit> scratchHits;
+  std::vector<TriggerEvent> scratchMoveEvents;
+  std::vector<uint64_t> scratchMoveKeys;
+  std::vector<btVector3> scratchPath;
+  std::vector<uint32_t> scratchCheckSlots;
+  std::vector<uint64_t> scratchCheckKeys;
+  std::vector<TriggerEvent> scratchCheckEvents;
 };
 
 }  // namespace sp

@@ -31,10 +31,22 @@ ControllerDef CharacterController::DescribeController() const {
   d.layer = gameObject().layer();
   d.group = PhysicsSystem::GroupOf(gameObject());
   d.user = static_cast<Collider*>(const_cast<CharacterController*>(this));
-  const Transform& t = transform();
-  d.pose = {t.position(), t.rotation(), t.lossyScale()};
+  d.pose = PhysicsSystem::PoseOf(transform());
   return d;
 }
+
+namespace {
+
+// The colliders on `o` and below it, in active objects, as GetComponentsInChildren finds them,
+// appended to `out`.
+void CollidersBelow(const SceneObject& o, std::vector<Collider*>& out) {
+  if (!o.activeInHierarchy()) return;
+  for (const auto& c : o.components())
+    if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && c->alive()) out.push_back(collider);
+  for (size_t i = 0; i < o.childCount(); ++i) CollidersBelow(*o.child(i), out);
+}
+
+}  // namespace
 
 ColliderId CharacterController::CreateInWorld() {
   return PhysicsSystem::Get().world().CreateController(DescribeController());
@@ -54,13 +66,19 @@ int CharacterController::Move(Vector3 motion) {
   if (!self) return r.flags;  // an event destroyed it
   grounded_ = (r.flags & Below) != 0;
   // The other colliders on this object and below it went along; their triggers are entered now.
-  for (Collider* c : self->GetComponentsInChildren<Collider>()) {
+  // The list is taken from the scratch while in use: a trigger's handler may move this again.
+  Ref<CharacterController> me = this;
+  std::vector<Collider*> below = std::move(belowScratch_);
+  below.clear();
+  CollidersBelow(*self, below);
+  for (Collider* c : below) {
     if (c == this || c->physicsId().IsNull()) continue;
     Ref<Collider> keep = c;
     c->Sync();
     if (keep && !c->physicsId().IsNull()) system.world().CheckTriggers(c->physicsId());
     if (!self) break;
   }
+  if (me && belowScratch_.capacity() < below.capacity()) belowScratch_ = std::move(below);
   return r.flags;
 }
 

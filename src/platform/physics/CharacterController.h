@@ -7,6 +7,8 @@
 // A disabled controller neither moves, collides nor triggers; an enabled one is a collider for
 // the others. The capsule stays upright whatever the object's rotation; `center` places it.
 
+#include <vector>
+
 #include "platform/core/Vector.h"
 #include "platform/physics/Collider.h"
 
@@ -26,7 +28,7 @@ struct ControllerColliderHit {
   float moveLength = 0;               // length of the whole move, world units
 };
 
-class CharacterController : public Collider {
+class CharacterController final : public Collider {
   SP_COMPONENT(CharacterController)
  public:
   float height = 2;
@@ -49,6 +51,7 @@ class CharacterController : public Collider {
   ControllerDef DescribeController() const;
   ColliderId CreateInWorld() override;
   bool grounded_ = false;
+  std::vector<Collider*> belowScratch_;  // Move's list of the colliders below, kept between moves
 };
 
 }  // namespace sp

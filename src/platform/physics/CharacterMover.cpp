@@ -1,12 +1,10 @@
 #include "platform/physics/CharacterMover.h"
 
-#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
-
 #include <algorithm>
 #include <vector>
 
 #include "platform/physics/BulletWorld.h"
-#include "platform/physics/SweepCallback.h"
+#include "platform/physics/ShapeContact.h"
 
 namespace sp {
 
@@ -16,67 +14,79 @@ constexpr float kBackoff = 1e-3f;     // units kept back from a hit, so the next
 constexpr float kMinMove = 1e-6f;     // shorter motion is no motion
 constexpr float kDeepEnough = 1e-4f;  // penetration below this is left to the skin
 constexpr float kCrossing = 0.01f;    // units a capsule must travel on past a trigger's surface
+constexpr float kParallel = 1e-4f;    // a surface this close to square with the motion is slid along
+constexpr float kTouching = 1e-5f;    // shapes closer than this into each other only touch
+constexpr float kReachSlop = 0.05f;   // units gathered beyond the farthest the move can reach
 
-// The deepest penetration of the controller's own capsule, and the way out of it.
-struct DeepestContact : btCollisionWorld::ContactResultCallback {
-  const BulletWorld* w;
-  const QueryFilter* f;
-  const btCollisionObject* probe;
-  float depth = 0;
-  btVector3 push{0, 0, 0};
-  bool needsCollision(btBroadphaseProxy* p) const override {
-    return w->ObjectPasses(static_cast<const btCollisionObject*>(p->m_clientObject), *f);
-  }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                           const btCollisionObjectWrapper* b, int, int) override {
-    float d = cp.getDistance();
-    if (d >= -kDeepEnough) return 0;
-    bool probeIsA = a->getCollisionObject() == probe;
-    const btCollisionObjectWrapper* other = probeIsA ? b : a;
-    if (!w->SlotPasses(w->SlotOfShape(other->getCollisionObject(), other->getCollisionShape()), *f)) return 0;
-    if (-d > depth) {
-      depth = -d;
-      // The normal on B points from B towards A.
-      push = probeIsA ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
-    }
-    return 0;
-  }
-};
+RoundedSegment CapsuleAt(const btConvexShape& shape, const btVector3& centre) {
+  const auto& cap = static_cast<const btCapsuleShape&>(shape);
+  RoundedSegment r;
+  r.centre = centre;
+  r.halfLength = cap.getHalfHeight();
+  r.radius = cap.getRadius();
+  r.shape = &shape;
+  r.where = btTransform(btQuaternion::getIdentity(), centre);
+  return r;
+}
 
-void Depenetrate(BulletWorld& w, const ColliderSlot& s, const QueryFilter& f, btVector3& pos) {
-  QueryFilter solid = f;
-  solid.collectTriggers = false;
-  solid.hitTriggers = false;
-  btCollisionObject probe;
-  probe.setCollisionShape(s.shape.get());
-  probe.setUserIndex(-1);
-  probe.setUserIndex2(-1);
+void Place(RoundedSegment& r, const btVector3& centre) {
+  r.centre = centre;
+  r.where.setOrigin(centre);
+}
+
+// The shapes a move from `pos` by up to `length` may meet: the slide never strays further from its
+// start than the motion is long, and the sweep capsule is the largest shape the move tests.
+void GatherAround(BulletWorld& w, const ColliderSlot& s, const QueryFilter& f, const btVector3& pos,
+                  float length) {
+  const auto& cap = static_cast<const btCapsuleShape&>(*s.sweepShape);
+  float r = cap.getRadius() + length + kReachSlop;
+  btVector3 reach(r, r + cap.getHalfHeight(), r);
+  w.nearby.Gather(w, f, pos - reach, pos + reach);
+}
+
+// Pushes the controller's own capsule out of the deepest solid overlap, again while any is left
+// (up to kMaxDepenetration times). Returns whether it moved.
+bool Depenetrate(BulletWorld& w, const ColliderSlot& s, const QueryFilter& f, btVector3& pos) {
+  RoundedSegment capsule = CapsuleAt(*s.shape, pos);
+  btVector3 gathered = pos;
+  bool moved = false;
   for (int i = 0; i < CharacterMover::kMaxDepenetration; ++i) {
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), pos));
-    DeepestContact cb;
-    cb.w = &w;
-    cb.f = &solid;
-    cb.probe = &probe;
-    w.world.contactTest(&probe, cb);
-    if (cb.depth <= 0) return;
-    pos += cb.push * (cb.depth + kBackoff);
+    if ((pos - gathered).length() > kReachSlop) {  // pushed beyond what was gathered
+      GatherAround(w, s, f, pos, 0);
+      gathered = pos;
+    }
+    Place(capsule, pos);
+    float depth = 0;
+    btVector3 push(0, 0, 0);
+    for (const NearShape& n : w.nearby.shapes()) {
+      if (n.trigger) continue;
+      btVector3 normal, point;
+      float gap = ShapeContact::Gap(capsule, n, normal, point);
+      if (-gap > depth) {
+        depth = -gap;
+        push = normal;
+      }
+    }
+    if (depth <= kDeepEnough) break;
+    pos += push * (depth + kBackoff);
+    moved = true;
   }
+  return moved;
 }
 
 // Whether the controller's own capsule (not grown by the skin) went into a trigger on its path,
 // by more than kCrossing beyond the first touch; ending a move just touching one is no entry.
-bool CapsuleEntered(const ColliderSlot& controller, const ColliderSlot& trigger,
-                    const std::vector<btVector3>& path) {
-  btCollisionObject* o = trigger.object.get();
-  if (!o || !trigger.inWorld) return false;
+bool CapsuleEntered(RoundedSegment capsule, const NearShape& trigger, const std::vector<btVector3>& path) {
   for (size_t i = 0; i + 1 < path.size(); ++i) {
-    btCollisionWorld::ClosestConvexResultCallback cb(path[i], path[i + 1]);
-    btCollisionWorld::objectQuerySingle(static_cast<const btConvexShape*>(controller.shape.get()),
-                                        btTransform(btQuaternion::getIdentity(), path[i]),
-                                        btTransform(btQuaternion::getIdentity(), path[i + 1]), o,
-                                        o->getCollisionShape(), o->getWorldTransform(), cb, 0);
-    if (cb.hasHit() && (1 - cb.m_closestHitFraction) * (path[i + 1] - path[i]).length() > kCrossing)
-      return true;
+    btVector3 step = path[i + 1] - path[i];
+    float len = step.length();
+    if (len <= kCrossing) continue;
+    btVector3 dir = step / len;
+    Place(capsule, path[i]);
+    ContactHit h;
+    if (!ShapeContact::Sweep(capsule, trigger, dir, len, h)) continue;
+    if (h.distance == 0 && h.normal.dot(dir) >= 0) continue;  // already in it, and leaving
+    if (len - h.distance > kCrossing) return true;
   }
   return false;
 }
@@ -104,51 +114,63 @@ MoveResult CharacterMover::Move(BulletWorld& w, uint32_t slot, Vector3 motion) {
 
   btTransform start = w.ShapeWorld(s);
   btVector3 pos = start.getOrigin();
-  Depenetrate(w, s, f, pos);
-
   float moveLength = motion.Magnitude();
+  // One broadphase query serves the whole move; a push out of an overlap moves the start, so the
+  // shapes are gathered again around where the slide begins.
+  GatherAround(w, s, f, pos, moveLength);
+  if (Depenetrate(w, s, f, pos)) GatherAround(w, s, f, pos, moveLength);
+  const std::vector<NearShape>& near = w.nearby.shapes();
+
   Vector3 moveDir = moveLength > 0 ? motion / moveLength : Vector3();
   btVector3 original = ToBt(motion);
   btVector3 remaining = original;
   btVector3 planes[kMaxIterations];
   int planeCount = 0;
-  std::vector<ControllerHit> hits;
-  std::vector<SweepCallback::Crossed> crossed;
-  std::vector<btVector3> path{pos};
+  // Handed to the listener below, which may move another controller: taken, not shared.
+  std::vector<ControllerHit> hits = std::move(w.scratchHits);
+  hits.clear();
+  std::vector<btVector3>& path = w.scratchPath;
+  path.assign(1, pos);
+  RoundedSegment sweeper = CapsuleAt(*s.sweepShape, pos);
 
   for (int i = 0; i < kMaxIterations; ++i) {
     float len = remaining.length();
     if (len < kMinMove) break;
     btVector3 dir = remaining / len;
-    SweepCallback cb(w, f, dir);
-    cb.crossed = &crossed;
-    size_t crossedBefore = crossed.size();
-    w.world.convexSweepTest(s.sweepShape.get(), btTransform(btQuaternion::getIdentity(), pos),
-                            btTransform(btQuaternion::getIdentity(), pos + remaining), cb, 0);
-    if (!cb.hasHit()) {
+    Place(sweeper, pos);
+    // The nearest solid surface that the capsule grown by its skin runs into (not one it moves
+    // along or away from); triggers never block.
+    const NearShape* hitShape = nullptr;
+    ContactHit hit;
+    hit.distance = len;
+    for (const NearShape& n : near) {
+      if (n.trigger) continue;
+      ContactHit h;
+      if (ShapeContact::Sweep(sweeper, n, dir, hit.distance, h) && h.distance < hit.distance &&
+          h.normal.dot(dir) < -kParallel) {
+        hit = h;
+        hitShape = &n;
+      }
+    }
+    if (!hitShape) {
       pos += remaining;
       path.push_back(pos);
       break;
     }
-    float hitFraction = cb.m_closestHitFraction;
-    crossed.erase(
-        std::remove_if(crossed.begin() + static_cast<long>(crossedBefore), crossed.end(),
-                       [hitFraction](const SweepCallback::Crossed& c) { return c.fraction > hitFraction; }),
-        crossed.end());
-    float travel = std::max(0.0f, hitFraction * len - kBackoff);
+    float travel = std::max(0.0f, hit.distance - kBackoff);
     pos += dir * travel;
     path.push_back(pos);
 
-    ColliderId hitId = w.IdOf(static_cast<uint32_t>(cb.slot));
+    ColliderId hitId = w.IdOf(static_cast<uint32_t>(hitShape->slot));
     bool reported =
         std::any_of(hits.begin(), hits.end(), [&](const ControllerHit& h) { return h.collider == hitId; });
     if (!reported)  // one report per collider and move, so a wall bounce is not applied twice
-      hits.push_back({w.IdOf(slot), s.ctrl.user, hitId, w.colliders[cb.slot].def.user, FromBt(cb.point),
-                      FromBt(cb.normal), moveDir, moveLength});
-    result.flags |= Classify(cb.normal, s.groundCos);
+      hits.push_back({w.IdOf(slot), s.ctrl.user, hitId, w.colliders[hitShape->slot].def.user,
+                      FromBt(hit.point), FromBt(hit.normal), moveDir, moveLength});
+    result.flags |= Classify(hit.normal, s.groundCos);
 
     // Slide: keep the rest of the motion along the surface.
-    btVector3 n = cb.normal;
+    btVector3 n = hit.normal;
     btVector3 rest = dir * (len - travel);
     rest -= n * rest.dot(n);
     for (int p = 0; p < planeCount; ++p) {
@@ -176,32 +198,35 @@ MoveResult CharacterMover::Move(BulletWorld& w, uint32_t slot, Vector3 motion) {
   w.PlaceObject(slot);
   result.position = s.ctrl.pose.position;
 
-  // Trigger entries: what the capsule ends in, and what it passed through on the way.
-  std::vector<uint32_t> inside;
-  w.TriggerOverlaps(slot, inside);
-  std::vector<uint64_t> keys;
-  std::vector<BulletWorld::TriggerEvent> events;
+  // Trigger entries: what the capsule ends in, then what it passed through on the way (a fast
+  // move over a small volume).
+  std::vector<BulletWorld::TriggerEvent> events = std::move(w.scratchMoveEvents);
+  events.clear();
+  std::vector<uint64_t>& keys = w.scratchMoveKeys;
+  keys.clear();
   ColliderId self = w.IdOf(slot);
-  for (uint32_t o : inside) {
-    uint64_t key = TriggerPairs::Key(slot, o);
+  RoundedSegment body = CapsuleAt(*s.shape, pos);
+  for (const NearShape& n : near) {
+    if (!n.trigger) continue;
+    btVector3 normal, point;
+    if (ShapeContact::Gap(body, n, normal, point) >= -kTouching) continue;
+    uint64_t key = TriggerPairs::Key(slot, static_cast<uint32_t>(n.slot));
     keys.push_back(key);
-    if (!w.pairs.Has(key)) events.push_back({w.IdOf(o), self});
+    if (!w.pairs.Has(key)) events.push_back({w.IdOf(static_cast<uint32_t>(n.slot)), self});
   }
-  // Passed through on the way (a fast move over a small volume): the sweep grown by the skin
-  // found it, and the capsule itself must have touched it too.
-  for (const SweepCallback::Crossed& c : crossed) {
-    uint64_t key = TriggerPairs::Key(slot, c.slot);
+  for (const NearShape& n : near) {
+    if (!n.trigger) continue;
+    uint64_t key = TriggerPairs::Key(slot, static_cast<uint32_t>(n.slot));
     if (w.pairs.Has(key) || std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
-    if (!CapsuleEntered(w.colliders[slot], w.colliders[c.slot], path)) continue;
-    bool sent = std::any_of(events.begin(), events.end(),
-                            [&](const BulletWorld::TriggerEvent& e) { return e.trigger.index == c.slot; });
-    if (!sent) events.push_back({w.IdOf(c.slot), self});
+    if (CapsuleEntered(body, n, path)) events.push_back({w.IdOf(static_cast<uint32_t>(n.slot)), self});
   }
   w.pairs.ReplaceFor(slot, keys);
 
   if (w.listener) w.listener->OnControllerMoved(self, result);
   w.Dispatch(hits);
   w.Dispatch(events);
+  if (w.scratchHits.capacity() < hits.capacity()) w.scratchHits = std::move(hits);
+  if (w.scratchMoveEvents.capacity() < events.capacity()) w.scratchMoveEvents = std::move(events);
   return result;
 }
 

@@ -8,6 +8,9 @@
 // surfaces met in one move leave only the motion along their crease, so the controller slides
 // out of corners instead of sticking, and a slide that would turn back against the motion ends.
 // Triggers never block; those the capsule crosses or ends in are entered.
+//
+// The shapes a move can reach are gathered once, at its start, and every step of it tests
+// those: the slide never strays further from its start than the motion is long.
 
 #include <cstdint>
 

@@ -38,7 +38,7 @@ Collider::~Collider() {
   }
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const { return PhysicsSystem::BodyOf(gameObject()); }
 
 void Collider::OnEnable() {
   PhysicsSystem& system = PhysicsSystem::Get();
@@ -67,8 +67,7 @@ ColliderDef Collider::Describe() const {
   d.layer = gameObject().layer();
   d.group = PhysicsSystem::GroupOf(gameObject());
   d.user = const_cast<Collider*>(this);
-  const Transform& t = transform();
-  d.pose = {t.position(), t.rotation(), t.lossyScale()};
+  d.pose = PhysicsSystem::PoseOf(transform());
   return d;
 }
 

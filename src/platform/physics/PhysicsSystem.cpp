@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "platform/app/FrameLoop.h"
@@ -22,15 +23,24 @@ bool gAlive = false;
     FrameLoop::On(FrameLoop::Phase::Physics, [] { PhysicsSystem::Get().Step(Time::DeltaTime()); });
 
 // Calls `f` on every live component of `o`, taken as a list first: a callback may add or destroy
-// components, and one destroyed meanwhile is skipped.
+// components, and one destroyed meanwhile is skipped. An object's handful of components are
+// listed on the stack; only a crowded object's go to the heap.
 template <typename F>
 void ForEachComponent(const SceneObject& o, F&& f) {
-  std::vector<Ref<Component>> list;
-  list.reserve(o.components().size());
-  for (const auto& c : o.components())
-    if (c->alive()) list.emplace_back(c.get());
-  for (const Ref<Component>& r : list)
-    if (Component* c = r.get(); c && c->isActiveAndEnabled()) f(*c);
+  constexpr size_t kOnStack = 8;
+  const auto& all = o.components();
+  Ref<Component> onStack[kOnStack];
+  std::vector<Ref<Component>> onHeap;
+  Ref<Component>* list = onStack;
+  if (all.size() > kOnStack) {
+    onHeap.resize(all.size());
+    list = onHeap.data();
+  }
+  size_t n = 0;
+  for (const auto& c : all)
+    if (c->alive()) list[n++] = c.get();
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = list[i].get(); c && c->isActiveAndEnabled()) f(*c);
 }
 
 }  // namespace
@@ -80,14 +90,54 @@ PhysicsSystem::~PhysicsSystem() {
   if (!isolated_) gAlive = false;
 }
 
+namespace {
+
+bool Named(const char* name, const char* type) {
+  return type && (name == type || (name[0] == type[0] && std::strcmp(name, type) == 0));
+}
+
+// Whether `o` has a live component of exactly one of the two types. Both are final, so the
+// names the components give tell them apart, more cheaply than a dynamic_cast per component
+// (which compares whole type names along the class tree when it fails); colliders ask this of
+// every parent every step.
+bool HasLive(const SceneObject& o, const char* type, const char* orType = nullptr) {
+  for (const auto& c : o.components()) {
+    const char* name = c->TypeName();
+    if ((Named(name, type) || Named(name, orType)) && c->alive()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 uint64_t PhysicsSystem::GroupOf(const SceneObject& o) {
   const SceneObject* owner = &o;
   for (const SceneObject* p = &o; p; p = p->parent())
-    if (p->GetComponent<Rigidbody>() || p->GetComponent<CharacterController>()) {
+    if (HasLive(*p, Rigidbody::kTypeName, CharacterController::kTypeName)) {
       owner = p;
       break;
     }
   return (static_cast<uint64_t>(owner->slot()) << 32) | owner->generation();
+}
+
+Rigidbody* PhysicsSystem::BodyOf(const SceneObject& o) {
+  for (const SceneObject* p = &o; p; p = p->parent())
+    if (HasLive(*p, Rigidbody::kTypeName)) return p->GetComponent<Rigidbody>();
+  return nullptr;
+}
+
+PhysicsPose PhysicsSystem::PoseOf(const Transform& t) {
+  const Transform* p = t.parent();
+  if (!p) return {t.localPosition(), t.localRotation(), t.localScale()};
+  Matrix4x4 parent = p->localToWorldMatrix();
+  Quaternion rotation = p->rotation() * t.localRotation();
+  // Scale of each local axis once carried into the world, signed by the local scale.
+  Matrix4x4 m = parent * Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+  Quaternion inv = Quaternion::Inverse(rotation);
+  Vector3 ax = inv * m.MultiplyVector(Vector3::Right());
+  Vector3 ay = inv * m.MultiplyVector(Vector3::Up());
+  Vector3 az = inv * m.MultiplyVector(Vector3::Forward());
+  return {parent.MultiplyPoint(t.localPosition()), rotation, {ax.x, ay.y, az.z}};
 }
 
 void PhysicsSystem::Register(Collider* c) {

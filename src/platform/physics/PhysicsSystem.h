@@ -21,6 +21,7 @@ class Collider;
 class CharacterController;
 class Rigidbody;
 class SceneObject;
+class Transform;
 
 class PhysicsSystem final : public PhysicsListener {
  public:
@@ -52,6 +53,11 @@ class PhysicsSystem final : public PhysicsListener {
   // Colliders of the same group (the nearest object up the hierarchy with a rigid body or a
   // character controller, else the collider's own object) never meet each other.
   static uint64_t GroupOf(const SceneObject& o);
+  // The rigid body on `o` or its nearest ancestor that has one; null if none.
+  static Rigidbody* BodyOf(const SceneObject& o);
+  // Where an object stands for the world: its position, rotation and lossy scale, worked out
+  // exactly as Transform's own getters do but from one walk up its parents instead of three.
+  static PhysicsPose PoseOf(const Transform& t);
 
   // ---- PhysicsListener ----
   void OnTriggerEnter(ColliderId trigger, ColliderId other) override;

@@ -279,6 +279,12 @@ void PhysicsWorld::UpdateController(ColliderId id, const ControllerDef& def) {
                       old.skinWidth != def.skinWidth || old.slopeLimit != def.slopeLimit ||
                       old.center != def.center || !(old.pose.scale == def.pose.scale);
   bool flagsChanged = old.enabled != def.enabled || old.layer != def.layer || old.group != def.group;
+  if (!shapeChanged && !flagsChanged && SamePlace(old.pose, def.pose)) {
+    // Its owner stands where the world has it (float noise aside): nothing to place again.
+    s->ctrl.pose = old.pose;
+    s->def.pose = old.pose;
+    return;
+  }
   if (flagsChanged) w_->pairs.RemoveAll(id.index);
   if (shapeChanged) {
     w_->RemoveObject(*s);
@@ -426,6 +432,7 @@ size_t PhysicsWorld::bodyCount() const { return w_->bodies.size() - w_->freeBodi
 
 void PhysicsWorld::Simulate(float seconds) {
   BulletWorld& w = *w_;
+  w.FreshenBroadphase();
   if (seconds > 0) w.world.stepSimulation(seconds, w.maxSubSteps, w.fixedStep);
   for (const BodySlot& b : w.bodies)
     if (b.used && b.inWorld) w.FollowBody(b);
@@ -465,9 +472,13 @@ void PhysicsWorld::CheckTriggers(ColliderId id) {
   BulletWorld& w = *w_;
   ColliderSlot* s = w.Get(id);
   if (!s) return;
-  std::vector<BulletWorld::TriggerEvent> events;
-  std::vector<uint32_t> others;
-  std::vector<uint64_t> keys;
+  // The events go to the listener, which may check triggers again: taken, not shared.
+  std::vector<BulletWorld::TriggerEvent> events = std::move(w.scratchCheckEvents);
+  events.clear();
+  std::vector<uint32_t>& others = w.scratchCheckSlots;
+  others.clear();
+  std::vector<uint64_t>& keys = w.scratchCheckKeys;
+  keys.clear();
   w.TriggerOverlaps(id.index, others);
   bool isTrigger = s->def.isTrigger;
   for (uint32_t o : others) {
@@ -481,6 +492,7 @@ void PhysicsWorld::CheckTriggers(ColliderId id) {
   }
   w.pairs.ReplaceFor(id.index, keys);
   w.Dispatch(events);
+  if (w.scratchCheckEvents.capacity() < events.capacity()) w.scratchCheckEvents = std::move(events);
 }
 
 void PhysicsWorld::SetListener(PhysicsListener* listener) { w_->listener = listener; }

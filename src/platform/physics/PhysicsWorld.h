@@ -8,8 +8,11 @@
 //   PhysicsTypes.h     ids, definitions, hits, the listener
 //   PhysicsWorld.*     this class: lifetime of colliders and bodies, settings, the step, triggers
 //   BulletWorld.*      (private) the Bullet objects behind the ids and the filters
+//   ShapeIndex.*       (private) every placed collider's box, scanned by moves and trigger checks
+//   NearbyShapes.*     (private) the shapes near a move or a trigger check, from the index
+//   ShapeCore.*, ShapeContact.*  (private) gaps, overlaps and sweeps between shapes, closed form
 //   CharacterMover.*   (private) collide-and-slide of the controllers
-//   WorldQueries.*     (private) ray, sphere cast and overlap queries
+//   WorldQueries.*, SphereSweep.*  (private) ray, sphere cast and overlap queries
 //   ColliderWireframe.*  the debug-draw line segments of the shapes
 //   the components (Collider, CharacterController, Rigidbody) and the Physics facade wrap this
 //   world for the scene through PhysicsSystem.

@@ -10,7 +10,7 @@
 
 namespace sp {
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
   SP_COMPONENT(Rigidbody)
  public:
   enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };

@@ -1,5 +1,5 @@
 #pragma once
-// Private to the physics room: sphere casts in closed form. Every shape of ours is a core (a
+// Private to the physics room: sphere casts in closed form (see ShapeCore). Every shape of ours is a core (a
 // point, a segment or a box) rounded by a radius (a sphere's radius, a capsule's radius, a box's
 // margin), so a sphere swept against it is a ray against the core rounded by both radii. That is
 // exact and several times cheaper than Bullet's general convex cast; Bullet's broadphase still

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/physics/BulletWorld.h"
+#include "platform/physics/ShapeContact.h"
 #include "platform/physics/SphereSweep.h"
 
 namespace sp {
@@ -13,8 +14,16 @@ namespace {
 // Long rays lose precision in single floats (a hit fraction of a 10⁶-unit ray is only good to a
 // tenth of a unit), so a cast never reaches further than just past the world's own bounds.
 float ClampToWorld(BulletWorld& w, Vector3 origin, float maxDistance, float radius) {
-  btVector3 mn, mx;
-  w.broadphase.getBroadphaseAabb(mn, mx);
+  btVector3 mn, mx, tn, tx;
+  w.solids.Bounds(mn, mx);
+  w.triggers.Bounds(tn, tx);
+  if (w.solids.size() == 0) {
+    mn = tn;
+    mx = tx;
+  } else if (w.triggers.size() > 0) {
+    mn.setMin(tn);
+    mx.setMax(tx);
+  }
   btVector3 o = ToBt(origin);
   float farthest = 0;
   for (int i = 0; i < 8; ++i) {
@@ -51,6 +60,20 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
   }
 };
 
+// Where a ray from outside a shape enters it, and the surface's normal there; a ray that starts
+// inside does not hit it, as in Bullet's ray tests.
+bool RayIntoShape(const btConvexShape& shape, const btTransform& where, const btVector3& from,
+                  const btVector3& dir, float& t, btVector3& normal) {
+  ShapeCore c;
+  if (!ShapeCore::Of(shape, c)) return false;
+  btTransform toLocal = where.inverse();
+  btVector3 o = toLocal(from), d = toLocal.getBasis() * dir;
+  if ((o - c.Closest(o)).length2() <= c.round * c.round || !c.RayEntry(o, d, 0, t)) return false;
+  btVector3 x = o + d * t, n = x - c.Closest(x);
+  normal = where.getBasis() * (n.length2() > 1e-12f ? n.normalized() : -d);
+  return true;
+}
+
 void ToIds(const BulletWorld& w, const std::vector<uint32_t>& slots, std::vector<ColliderId>& out) {
   out.clear();
   for (uint32_t s : slots) out.push_back(w.IdOf(s));
@@ -62,6 +85,7 @@ bool WorldQueries::Raycast(BulletWorld& w, Vector3 origin, Vector3 direction, fl
                            uint32_t mask, PhysicsHit& hit) {
   Vector3 dir = direction.Normalized();
   if (dir.SqrMagnitude() == 0 || !(maxDistance > 0)) return false;
+  w.FreshenBroadphase();
   float reach = ClampToWorld(w, origin, maxDistance, 0);
   QueryFilter f = MaskFilter(w, mask);
   NearestRay cb;
@@ -69,12 +93,27 @@ bool WorldQueries::Raycast(BulletWorld& w, Vector3 origin, Vector3 direction, fl
   cb.f = &f;
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
   w.world.rayTest(from, to, cb);
-  if (cb.slot < 0) return false;
-  hit.collider = w.IdOf(static_cast<uint32_t>(cb.slot));
-  hit.user = w.colliders[cb.slot].def.user;
-  hit.distance = cb.m_closestHitFraction * reach;
+  int slot = cb.slot;
+  float distance = cb.slot >= 0 ? cb.m_closestHitFraction * reach : reach;
+  btVector3 normal = cb.normal;
+  if (f.hitTriggers)  // triggers are not in Bullet's world, only in the index
+    w.triggers.ForEach(Least(from, to), Most(from, to), mask,
+                       [&](uint32_t s, const btConvexShape& shape, const btTransform& where) {
+                         float t;
+                         btVector3 n;
+                         if (w.SlotPasses(static_cast<int>(s), f) &&
+                             RayIntoShape(shape, where, from, ToBt(dir), t, n) && t < distance) {
+                           slot = static_cast<int>(s);
+                           distance = t;
+                           normal = n;
+                         }
+                       });
+  if (slot < 0) return false;
+  hit.collider = w.IdOf(static_cast<uint32_t>(slot));
+  hit.user = w.colliders[slot].def.user;
+  hit.distance = distance;
   hit.point = origin + dir * hit.distance;
-  hit.normal = FromBt(cb.normal.normalized());
+  hit.normal = FromBt(normal.normalized());
   return true;
 }
 
@@ -82,6 +121,7 @@ bool WorldQueries::SphereCast(BulletWorld& w, Vector3 origin, float radius, Vect
                               float maxDistance, uint32_t mask, PhysicsHit& hit) {
   Vector3 dir = direction.Normalized();
   if (dir.SqrMagnitude() == 0 || !(maxDistance > 0) || !(radius > 0)) return false;
+  w.FreshenBroadphase();
   float reach = ClampToWorld(w, origin, maxDistance, radius);
   SphereSweepHit h;
   if (!SphereSweep::Cast(w, ToBt(origin), radius, ToBt(dir), reach, MaskFilter(w, mask), h)) return false;

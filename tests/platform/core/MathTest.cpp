@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Mathf.h"
+#include "platform/core/Matrix4x4.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/TextForm.h"
 
@@ -30,6 +31,29 @@ TEST(Quaternion, EulerAnglesRoundTrip) {
   Quaternion q = Quaternion::Euler(30, 45, 60);
   Quaternion back = Quaternion::Euler(q.EulerAngles());
   EXPECT_TRUE(q == back) << ToText(q.EulerAngles());
+}
+
+TEST(Matrix4x4, TrsScalesThenTurnsThenMovesAsTheThreeProductsDo) {
+  struct Case {
+    const char* label;
+    Vector3 t;
+    Vector3 euler;
+    Vector3 s;
+  };
+  const Case cases[] = {{"identity", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+                        {"moved only", {3, -2, 7}, {0, 0, 0}, {1, 1, 1}},
+                        {"turned and moved", {1, 2, 3}, {10, 35, -20}, {1, 1, 1}},
+                        {"uneven scale", {-4, 0.5f, 2}, {0, 90, 0}, {2, 0.5f, 3}},
+                        {"mirrored", {0, 1, 0}, {45, 0, 30}, {-1, 2, 1}}};
+  for (const auto& c : cases) {
+    Quaternion q = Quaternion::Euler(c.euler);
+    Matrix4x4 direct = Matrix4x4::TRS(c.t, q, c.s);
+    Matrix4x4 product = Matrix4x4::Translate(c.t) * Matrix4x4::Rotate(q) * Matrix4x4::Scale(c.s);
+    for (int col = 0; col < 4; ++col)
+      for (int row = 0; row < 4; ++row) EXPECT_FLOAT_EQ(direct.m[col][row], product.m[col][row]) << c.label;
+    Vector3 p{0.3f, -1.2f, 2.5f};
+    EXPECT_TRUE(direct.MultiplyPoint(p) == c.t + q * Vector3::Scale(p, c.s)) << c.label;
+  }
 }
 
 TEST(Perlin, StaysInZeroToOne) {

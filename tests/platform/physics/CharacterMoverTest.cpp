@@ -186,5 +186,68 @@ TEST_F(PhysicsWorldTest, EachColliderIsReportedOncePerMove) {
   EXPECT_EQ(log.hits.size(), 2u);
 }
 
+// A handler that moves another controller while a move's events are being delivered.
+struct MovesAnotherOnItsFirstEvent : PhysicsListener {
+  PhysicsWorld* world = nullptr;
+  ColliderId mover, other;
+  Vector3 otherMotion;
+  bool moved = false;
+  std::vector<std::pair<ColliderId, ColliderId>> hits, triggers;  // (controller, collider)
+  void MoveOther() {
+    if (moved) return;
+    moved = true;
+    world->Move(other, otherMotion);
+  }
+  void OnControllerHit(const ControllerHit& h) override {
+    hits.push_back({h.controller, h.collider});
+    if (h.controller == mover) MoveOther();
+  }
+  void OnTriggerEnter(ColliderId trigger, ColliderId o) override {
+    triggers.push_back({o, trigger});
+    if (o == mover) MoveOther();
+  }
+};
+
+TEST_F(PhysicsWorldTest, AMoveFromAnEventHandlerLeavesTheEventsOfTheMoveUnderWayIntact) {
+  ColliderId ahead = Box({0, 1, 5}, {10, 4, 1});  // the corner the first controller runs into
+  ColliderId right = Box({3, 1, 0}, {1, 4, 20});
+  ColliderId farWall = Box({40, 1, 3}, {4, 4, 1});  // in the second one's way, past a trigger
+  ColliderId farTrigger = Sphere({40, 1, 1}, 0.5f, 0, true);
+  ColliderId a = Controller({0, 0, 0});
+  ColliderId b = Controller({40, 0, 0});
+  MovesAnotherOnItsFirstEvent handler;
+  handler.world = &world;
+  handler.mover = a;
+  handler.other = b;
+  handler.otherMotion = {0, 0, 4};
+  world.SetListener(&handler);
+
+  world.Move(a, {4, 0, 4});  // the walls' hits, the second move's own in between
+  using Pair = std::pair<ColliderId, ColliderId>;
+  ASSERT_EQ(handler.hits.size(), 3u);
+  EXPECT_EQ(handler.hits[1], Pair(b, farWall));
+  EXPECT_EQ(handler.hits[0].first, a);
+  EXPECT_EQ(handler.hits[2].first, a);
+  EXPECT_NE(handler.hits[0].second, handler.hits[2].second);
+  for (size_t i : {0u, 2u}) EXPECT_TRUE(handler.hits[i].second == ahead || handler.hits[i].second == right);
+  EXPECT_EQ(handler.triggers, std::vector<Pair>{Pair(b, farTrigger)});
+
+  // The same for trigger entries: two at once, the second move's own in between.
+  ColliderId t1 = Sphere({-10, 1, 3}, 1, 0, true), t2 = Sphere({-10, 1, 3.5f}, 1, 0, true);
+  ColliderId t3 = Sphere({40, 1, -2}, 1, 0, true);
+  world.SetColliderPose(a, {{-10, 0, 0}});
+  handler.moved = false;
+  handler.otherMotion = {0, 0, -3};
+  handler.hits.clear();
+  handler.triggers.clear();
+  world.Move(a, {0, 0, 3});
+  ASSERT_EQ(handler.triggers.size(), 3u);
+  EXPECT_EQ(handler.triggers[1], Pair(b, t3));
+  EXPECT_EQ(handler.triggers[0].first, a);
+  EXPECT_EQ(handler.triggers[2].first, a);
+  EXPECT_TRUE((handler.triggers[0].second == t1 && handler.triggers[2].second == t2) ||
+              (handler.triggers[0].second == t2 && handler.triggers[2].second == t1));
+}
+
 }  // namespace
 }  // namespace sp::test

@@ -119,7 +119,7 @@ Routine PlayManager::DisplayHitGage(int32_t num, Vector3 position) {
   Ref<SceneObject> popup = Instantiate("Ui/HitPoint", basis.get());
   popup->transform().SetPosition(position + Vector3(0, -1, 0));
   Ref<Text> label = &RequireText(*popup);
-  label->SetText("+" + ToText(num));
+  label->SetText(std::string("+").append(ToText(num)));  // append: GCC 12 warns falsely on "+" + string
 
   std::vector<Routine> side;
   side.push_back(SystemFunc::MovePosition(popup, SystemFunc::BenchMark::Time, 1, SystemFunc::EaseType::EaseIn,

@@ -129,14 +129,16 @@ bool AddAutoplay(Scene& scene, int levels) {
 
 // Frames until --frames is reached, the game quits or the window is closed. Headless frames
 // last the fixed --dt; a window's frames last what they took (paced by the frame pacer),
-// capped so that a stall does not turn into one huge step. A replayed input file or a
-// requested screenshot also runs on the fixed --dt, so that frame N shows the same moment of
-// the game however slowly the machine draws.
+// capped so that a stall does not turn into one huge step. A replayed or recorded input file
+// and a requested screenshot also run on the fixed --dt, so that frame N is the same moment of
+// the game however slowly the machine draws, and a recorded game replays exactly (the scene
+// paces a window at 30 frames a second, the default --dt, so it still plays in real time).
 void RunFrames(Scene& scene, const Options& o, bool headless) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   float dt = static_cast<float>(o.dt);
-  const bool fixedFrames = headless || !o.inputFile.empty() || !o.screenshots.empty();
+  const bool fixedFrames =
+      headless || !o.inputFile.empty() || !o.recordFile.empty() || !o.screenshots.empty();
   for (int64_t frame = 0; !o.frames || frame < *o.frames; ++frame) {
     if (!Graphics::PumpEvents()) break;
     if (!fixedFrames) {

@@ -20,9 +20,10 @@ struct GameRun {
   std::string output;  // stdout and stderr together
 };
 
-// The arguments are the test's own; paths come from the test's temporary folder.
+// The game's own main scene and stages. The arguments are the test's own; paths come from the
+// test's temporary folder.
 GameRun Game(const std::string& env, const std::string& args) {
-  const std::string cmd = env + " '" SP_GAME_EXE "' --assets '" SP_TEST_ASSETS "/Autoplay' " + args + " 2>&1";
+  const std::string cmd = env + " '" SP_GAME_EXE "' " + args + " 2>&1";
   GameRun r;
   FILE* p = popen(cmd.c_str(), "r");
   std::array<char, 512> buf{};

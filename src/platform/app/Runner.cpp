@@ -61,6 +61,11 @@ int Configure(const Options& o) {
       return Fail(kExitBadArguments, "the assets folder '" + o.assetsDir + "' does not exist");
     Resources::SetSearchPath({o.assetsDir});
   }
+  if (!o.dataDir.empty()) {
+    std::string why;
+    if (!PrefsStore::PrepareDataDir(o.dataDir, why))
+      return Fail(kExitBadArguments, "cannot use the data folder '" + o.dataDir + "': " + why);
+  }
   const std::string dataDir = o.dataDir.empty() ? Prefs::DefaultDataDir() : o.dataDir;
   Prefs::Open(dataDir);
   App::SetSystemCallsEnabled(!o.headless);

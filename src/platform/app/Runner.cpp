@@ -4,7 +4,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
@@ -21,6 +24,8 @@
 #include "platform/render/Graphics.h"
 #include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Fields.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/ServiceSetup.h"
@@ -74,6 +79,55 @@ int Configure(const Options& o) {
   return -1;
 }
 
+// Sets whole-number and true-or-false fields of a component by name, as a template would.
+class FieldSetter final : public Fields {
+ public:
+  FieldSetter(std::vector<std::pair<std::string, int>> values) : values_(std::move(values)) {}
+  void Field(std::string_view name, bool& v) override {
+    if (const int* x = Find(name)) v = *x != 0;
+  }
+  void Field(std::string_view name, int& v) override {
+    if (const int* x = Find(name)) v = *x;
+  }
+  void Field(std::string_view, float&) override {}
+  void Field(std::string_view, std::string&) override {}
+  void Field(std::string_view, Vector2&) override {}
+  void Field(std::string_view, Vector3&) override {}
+  void Field(std::string_view, Color&) override {}
+  void Field(std::string_view, std::vector<float>&) override {}
+  void Field(std::string_view, std::vector<std::string>&) override {}
+  void Field(std::string_view, std::vector<Vector3>&) override {}
+  void Field(std::string_view, Ref<SceneObject>&) override {}
+  void Field(std::string_view, std::vector<Ref<SceneObject>>&) override {}
+  void EnumField(std::string_view, int&, const std::string_view*, int) override {}
+
+ protected:
+  bool BeginGroup(std::string_view) override { return false; }
+  void EndGroup() override {}
+
+ private:
+  const int* Find(std::string_view name) const {
+    for (const auto& [n, v] : values_)
+      if (n == name) return &v;
+    return nullptr;
+  }
+  std::vector<std::pair<std::string, int>> values_;
+};
+
+// The game's built-in player (the component "Autoplay"), on an object of its own that outlives
+// scene loads. `levels` > 0 has it quit after that many levels (or a lost one) and tell what it
+// does. False when this build has no such component.
+bool AddAutoplay(Scene& scene, int levels) {
+  std::unique_ptr<Component> player = ComponentRegistry::Create("Autoplay");
+  if (!player) return false;
+  FieldSetter settings({{"levels", levels}, {"report", levels > 0 ? 1 : 0}});
+  player->AuthoredFields(settings);
+  SceneObject* o = scene.CreateObject("Autoplay");
+  scene.DontDestroyOnLoad(o);
+  o->AddComponent(std::move(player));
+  return true;
+}
+
 // Frames until --frames is reached, the game quits or the window is closed. Headless frames
 // last the fixed --dt; a window's frames last what they took (paced by the frame pacer),
 // capped so that a stall does not turn into one huge step.
@@ -110,13 +164,19 @@ int Main(int argc, char** argv) {
   if (int code = Configure(o); code >= 0) return code;
 
   bool headless = o.headless;
+  int autoplayLevels = -1;  // no built-in player
+  if (o.autoplay) autoplayLevels = 0;
   std::string error;
   if (!Graphics::Start({.headless = headless,
                         .width = o.screen ? o.screen->width : 540,
                         .height = o.screen ? o.screen->height : 960},
                        error)) {
-    // No display here: say so, and play on without one rather than stop.
-    std::fprintf(stderr, "slingparty: no display (%s); running headless\n", error.c_str());
+    // No display here: say so, and play on without one rather than stop: one level played by the
+    // built-in player, unless input was given to replay.
+    const bool playAlone = !o.autoplay && o.inputFile.empty();
+    std::fprintf(stderr, "slingparty: no display (%s); running headless%s\n", error.c_str(),
+                 playAlone ? ", one level played on its own" : "");
+    if (playAlone) autoplayLevels = 1;
     headless = true;
     Screen::SetSize(1080, 1920);
     Graphics::Start({.headless = true}, error);
@@ -136,6 +196,8 @@ int Main(int argc, char** argv) {
       ServiceSettings::Current();  // a broken settings file stops the start, as broken content does
       StoreSettings::Current();
       scene.LoadScene(kMainScene);
+      if (autoplayLevels >= 0 && !AddAutoplay(scene, autoplayLevels))
+        throw ContentError("--autoplay: this build has no built-in player");
     } catch (const ContentError& e) {
       code = Fail(kExitContentError, e.what());
     }

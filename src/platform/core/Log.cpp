@@ -15,6 +15,7 @@ struct State {
   bool enabled = false;
   bool forced = false;
   bool echo = false;
+  int muted = 0;
   int nextId = 1;
   std::map<int, Sink> sinks;
   std::unique_ptr<FILE, int (*)(FILE*)> file{nullptr, &std::fclose};
@@ -39,10 +40,11 @@ void Emit(std::string_view line, bool toStderr) {
 
 void SetEnabled(bool on) { S().enabled = on || S().forced; }
 void ForceOn() { S().forced = S().enabled = true; }
-bool Enabled() { return S().enabled; }
+bool Enabled() { return S().enabled && S().muted == 0; }
+void SetMuted(bool muted) { S().muted += muted ? 1 : (S().muted > 0 ? -1 : 0); }
 
 void Write(std::string_view line) {
-  if (!S().enabled) return;
+  if (!Enabled()) return;
   Emit(line, S().echo);
 }
 

@@ -16,6 +16,9 @@ void SetEnabled(bool on);
 bool Enabled();
 // Keeps the log on whatever SetEnabled is told later (--log asks for every line).
 void ForceOn();
+// Drops every line, even a forced log's, while muted (a simulation run beside the game must not
+// write the game's log). Errors still go out. Mutes nest: each SetMuted(true) needs its false.
+void SetMuted(bool muted);
 
 // Writes one line (no line end inside) to every sink while the log is on.
 void Write(std::string_view line);

@@ -1,6 +1,7 @@
 #include "platform/core/Random.h"
 
 #include <random>
+#include <sstream>
 
 namespace sp::Random {
 
@@ -25,6 +26,17 @@ int Range(int min, int maxExclusive) {
   if (maxExclusive <= min) return min;
   std::uniform_int_distribution<int> dist(min, maxExclusive - 1);
   return dist(Engine());
+}
+
+std::string SaveState() {
+  std::ostringstream out;
+  out << Engine();
+  return out.str();
+}
+
+void RestoreState(const std::string& state) {
+  std::istringstream in(state);
+  in >> Engine();
 }
 
 }  // namespace sp::Random

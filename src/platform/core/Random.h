@@ -2,6 +2,7 @@
 // The one seedable uniform random source of the game (--seed seeds it).
 
 #include <cstdint>
+#include <string>
 
 namespace sp::Random {
 
@@ -12,5 +13,10 @@ float Value();
 float Range(float min, float max);
 // Uniform integer in [min, maxExclusive); min when the range is empty.
 int Range(int min, int maxExclusive);
+
+// The generator's whole state as text, so that a simulation run beside the game (Sandbox) can
+// draw numbers and then put the game's sequence back exactly where it was.
+std::string SaveState();
+void RestoreState(const std::string& state);
 
 }  // namespace sp::Random

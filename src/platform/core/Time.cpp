@@ -45,4 +45,21 @@ void Reset() {
   c.vSync = vs;
 }
 
+Saved Save() {
+  const Clock& c = C();
+  return {c.delta, c.unscaledDelta, c.scale, c.time, c.unscaledTime, c.frames};
+}
+
+void Restore(const Saved& saved) {
+  Clock& c = C();
+  c.delta = saved.delta;
+  c.unscaledDelta = saved.unscaledDelta;
+  c.scale = saved.scale;
+  c.time = saved.time;
+  c.unscaledTime = saved.unscaledTime;
+  c.frames = saved.frames;
+}
+
+void SetTime(double seconds) { C().time = seconds; }
+
 }  // namespace sp::Time

@@ -30,4 +30,15 @@ void BeginFrame(float unscaledSeconds);
 // Puts the clock back to its start state (tests, a new engine).
 void Reset();
 
+// The whole clock, so that a simulation run beside the game (Sandbox) can put it back as it was.
+struct Saved {
+  float delta = 0, unscaledDelta = 0, scale = 1;
+  double time = 0, unscaledTime = 0;
+  uint64_t frames = 0;
+};
+Saved Save();
+void Restore(const Saved& saved);
+// Sets the scaled game time (seconds), as a simulation that mirrors a moment of the game needs.
+void SetTime(double seconds);
+
 }  // namespace sp::Time

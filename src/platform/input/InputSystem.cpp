@@ -55,6 +55,8 @@ void Stop() {
   Input::SetFrame({});
 }
 
+void Feed(const PointerEvent& event) { S().state.Queue(event); }
+
 void Snapshot(uint64_t frame) {
   System& s = S();
   s.frame = frame;

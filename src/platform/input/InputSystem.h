@@ -24,6 +24,11 @@ bool Start(const Options& options, std::string& error);
 // Unhooks, closes the recording and forgets the state.
 void Stop();
 
+// A pointer event from a built-in player (--autoplay): queued on the live state like the
+// window's events, so the next snapshot takes it in by the same rules and a --record file
+// writes it down with them.
+void Feed(const PointerEvent& event);
+
 // Takes this frame's snapshot: queues the replay's events of `frame`, then BeginFrame, and
 // hands the result to Input::SetFrame. Start's hook calls it with the frame count; tests that
 // run frames by hand may call it themselves.

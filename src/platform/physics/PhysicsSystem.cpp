@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/app/FrameLoop.h"
 #include "platform/core/Time.h"
@@ -34,21 +35,49 @@ void ForEachComponent(const SceneObject& o, F&& f) {
 
 }  // namespace
 
+namespace {
+// The worlds pushed by PushIsolated, innermost last.
+std::vector<std::unique_ptr<PhysicsSystem>>& Isolated() {
+  static std::vector<std::unique_ptr<PhysicsSystem>> stack;
+  return stack;
+}
+}  // namespace
+
 PhysicsSystem& PhysicsSystem::Get() {
+  if (!Isolated().empty()) return *Isolated().back();
   static PhysicsSystem system;
   return system;
 }
 
+void PhysicsSystem::PushIsolated() {
+  PhysicsSystem& below = Get();
+  std::unique_ptr<PhysicsSystem> s(new PhysicsSystem(true));
+  PhysicsWorld& w = s->world_;
+  const PhysicsWorld& b = below.world_;
+  w.SetGravity(b.gravity());
+  w.SetQueriesHitTriggers(b.queriesHitTriggers());
+  w.SetFixedTimeStep(b.fixedTimeStep());
+  w.SetMaxSubSteps(b.maxSubSteps());
+  for (int i = 0; i < CollisionMatrix::kLayers; ++i)
+    for (int j = i; j < CollisionMatrix::kLayers; ++j)
+      w.SetLayersCollide(i, j, b.collisionMatrix().Collides(i, j));
+  Isolated().push_back(std::move(s));
+}
+
+void PhysicsSystem::PopIsolated() {
+  if (!Isolated().empty()) Isolated().pop_back();
+}
+
 bool PhysicsSystem::Alive() { return gAlive; }
 
-PhysicsSystem::PhysicsSystem() {
+PhysicsSystem::PhysicsSystem(bool isolated) : isolated_(isolated) {
   world_.SetListener(this);
-  gAlive = true;
+  if (!isolated_) gAlive = true;
 }
 
 PhysicsSystem::~PhysicsSystem() {
   world_.SetListener(nullptr);
-  gAlive = false;
+  if (!isolated_) gAlive = false;
 }
 
 uint64_t PhysicsSystem::GroupOf(const SceneObject& o) {

@@ -30,6 +30,13 @@ class PhysicsSystem final : public PhysicsListener {
   static bool Alive();
   ~PhysicsSystem() override;
 
+  // A world apart: while one is pushed, Get() returns a fresh system whose world has the same
+  // settings (gravity, steps, collision matrix) as the one below, and the world below is left
+  // exactly as it was. A simulation run beside the game (Sandbox) builds its objects inside and
+  // destroys every one of them before the matching PopIsolated.
+  static void PushIsolated();
+  static void PopIsolated();
+
   PhysicsWorld& world() { return world_; }
 
   // The physics phase of a frame (`seconds` of scaled time).
@@ -52,7 +59,8 @@ class PhysicsSystem final : public PhysicsListener {
   void OnControllerMoved(ColliderId controller, const MoveResult& result) override;
 
  private:
-  PhysicsSystem();
+  explicit PhysicsSystem(bool isolated = false);
+  bool isolated_ = false;
   PhysicsWorld world_;
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> bodies_;

@@ -1,0 +1,34 @@
+#include "platform/app/Sandbox.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/scene/Scene.h"
+
+namespace sp {
+
+Sandbox::Sandbox(uint64_t seed, double startTime) : clock_(Time::Save()), random_(Random::SaveState()) {
+  Log::SetMuted(true);
+  PhysicsSystem::PushIsolated();
+  Time::Saved start;
+  start.time = start.unscaledTime = startTime;
+  Time::Restore(start);
+  Random::Seed(seed);
+  scene_ = std::make_unique<Scene>();  // current until it goes
+}
+
+Sandbox::~Sandbox() {
+  scene_.reset();  // its colliders leave the isolated world while it is still the current one
+  PhysicsSystem::PopIsolated();
+  Random::RestoreState(random_);
+  Time::Restore(clock_);
+  Log::SetMuted(false);
+}
+
+void Sandbox::Step(float seconds) {
+  Time::BeginFrame(seconds);
+  PhysicsSystem::Get().Step(Time::DeltaTime());
+  scene_->Tick();
+}
+
+}  // namespace sp

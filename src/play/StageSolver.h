@@ -1,0 +1,98 @@
+#pragma once
+// The stage solver: one launch of a stage for each of many aim directions, simulated headless in
+// a Sandbox with the game's own components (the player's launch and contacts, the followers, the
+// obstacles' rigid bodies), and the outcome of each:
+//   Win   the launch met the boss (or one of its enemies) with at least the boss's hit points;
+//   Lose  it met the boss with too few;
+//   Miss  the slide ended without meeting the boss.
+// Level designers read the shares (slingparty-tool solve); the built-in player aims with it.
+// Nothing of the running game changes: clock, random sequence, log, physics world and money are
+// all put back after every launch.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Quaternion.h"
+#include "platform/core/TextForm.h"
+#include "platform/core/Vector.h"
+
+namespace sp {
+
+class PlayManager;
+class Sandbox;
+class SceneObject;
+
+class StageSolver {
+ public:
+  enum class Outcome { Win, Lose, Miss };
+
+  // A moment of a running stage, to solve from there instead of from the stage as authored.
+  struct Snapshot {
+    int stageFrames = 1;  // frames the stage has run, counting the one in which its objects started
+    double time = 0;      // the game clock at that moment, seconds
+    struct Child {
+      Vector3 position;
+      Quaternion rotation;
+      bool follower = false;  // an ally that has joined the party
+    };
+    std::vector<Child> children;  // the stage root's children, in order
+    int framesToLaunch = 0;       // frames that run between the moment and the launch
+  };
+
+  struct Options {
+    int directions = 720;            // evenly spread over the full turn
+    float dt = 1.0f / 30;            // seconds a frame, the game's headless default
+    uint64_t seed = 1;               // the random numbers drawn inside (drifting allies, effects)
+    bool keepPaths = false;          // keep the player's path of every launch
+    const Snapshot* from = nullptr;  // null: the stage as authored, launched in its first frame
+  };
+
+  struct Launch {
+    Vector3 direction;
+    Outcome outcome = Outcome::Miss;
+    int hitPoint = 1;           // the party's when the launch ended
+    int bossHitPoint = 0;       // the boss's
+    float seconds = 0;          // how long the slide lasted
+    std::vector<Vector3> path;  // with keepPaths: the player's position after every frame
+  };
+
+  struct Shares {
+    int win = 0, lose = 0, miss = 0;
+    int total() const { return win + lose + miss; }
+    // The share (0..1) of the launches with that outcome; 0 when there are none.
+    float Of(Outcome outcome) const;
+  };
+
+  // Aim number `index` of `count`: 360 × index ÷ count degrees from straight ahead (+z) towards
+  // the right (+x); unit length, in the floor's plane.
+  static Vector3 Direction(int index, int count);
+  // Every direction of `options.directions`, in order. A stage that does not load raises its
+  // ContentError.
+  static std::vector<Launch> Solve(std::string_view stagePath, const Options& options);
+  // One launch along `direction` (turned into the floor's plane and normalised).
+  static Launch Simulate(std::string_view stagePath, Vector3 direction, const Options& options);
+  static Shares Count(const std::vector<Launch>& launches);
+
+  // A run of neighbouring winning launches around the full turn (it may wrap past the last).
+  struct Run {
+    int first = 0;  // index of its first launch
+    int count = 0;  // how many win in a row
+    // The index in the middle of the run: an aim that forgives a little error either way.
+    int Middle(int total) const { return total > 0 ? (first + count / 2) % total : 0; }
+  };
+  // Every winning run of a full turn of launches, the widest first (ties: in turning order).
+  static std::vector<Run> WinningRuns(const std::vector<Launch>& launches);
+
+  // Records the running stage under `stageRoot` (the object tagged "Stage") for Options::from.
+  static Snapshot Capture(const SceneObject& stageRoot, int stageFrames, double time);
+
+  // Builds in `box` what a launch needs (a main camera, a bare UI root tagged "GameController"
+  // with PlayManager, and the stage at `stagePath`) and runs the frame in which the stage's objects
+  // start. The manager lives in the box's scene.
+  static PlayManager& SetUp(Sandbox& box, std::string_view stagePath, float dt);
+};
+
+}  // namespace sp
+
+SP_ENUM_NAMES(sp::StageSolver::Outcome, "Win", "Lose", "Miss");

@@ -31,6 +31,7 @@ constexpr int kGrid = 72;       // aims it may try: every 5 degrees
 constexpr int kDragFrames = 6;  // frames the finger takes from the press to the aim
 constexpr int kHoldFrames = 3;  // frames it holds the aim still before letting go
 constexpr int kTapFrames = 2;   // frames a tap is held
+constexpr int kMoreLooks = 6;   // aims it still tries once one wins
 
 // Seconds it looks at a new situation before it acts, as a person would.
 double PauseBefore(Autoplay::ScreenType screen) {
@@ -147,25 +148,30 @@ void Autoplay::PlanAim(PlayManager& manager) {
   const float turn = Next();
   Vector2 pointer = PointerFor(playerScreen, player.transform().forward());
   StageSolver::Launch best;
-  int tried = 0;
+  int tried = 0, afterWin = 0;
   bool found = false;
   try {
-    for (int i = 0; i < kGrid && tried < std::max(1, budget); ++i) {
+    for (int i = 0; i < kGrid && tried < std::max(1, budget) && afterWin < kMoreLooks; ++i) {
       const float degrees = (static_cast<float>(order[static_cast<size_t>(i)]) + turn) * 360.0f / kGrid;
       const Vector3 aim{std::sin(degrees * Mathf::Deg2Rad), 0, std::cos(degrees * Mathf::Deg2Rad)};
       const Vector2 p = PointerFor(playerScreen, aim);
       StageSolver::Launch l = StageSolver::Simulate(path, AimOf(playerScreen, p), options);
       ++tried;
-      const bool better = !found && (tried == 1 || l.hitPoint - l.bossHitPoint > best.hitPoint - best.bossHitPoint ||
-                                     (l.outcome == StageSolver::Outcome::Lose && best.outcome == StageSolver::Outcome::Miss));
-      if (l.outcome == StageSolver::Outcome::Win || better) {
+      if (found) ++afterWin;
+      const bool win = l.outcome == StageSolver::Outcome::Win;
+      bool better;
+      if (found)
+        better = win && l.seconds < best.seconds;
+      else if (win || tried == 1)
+        better = true;
+      else  // no win yet: the nearest thing to one
+        better = l.hitPoint - l.bossHitPoint > best.hitPoint - best.bossHitPoint ||
+                 (l.outcome == StageSolver::Outcome::Lose && best.outcome == StageSolver::Outcome::Miss);
+      if (better) {
         best = l;
         pointer = p;
       }
-      if (l.outcome == StageSolver::Outcome::Win) {
-        found = true;
-        break;
-      }
+      found = found || win;
     }
   } catch (const ContentError& e) {
     Say(std::string("cannot look ahead (") + e.what() + "); aims as it stands");

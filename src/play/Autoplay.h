@@ -33,7 +33,8 @@ class Autoplay : public Component {
   int levels = 0;
   // Writes what it sees and does to the standard output, one line each.
   bool report = false;
-  // Launches it simulates at most to choose one aim; it stops early at the first winning one.
+  // Launches it simulates at most to choose one aim. Having found a win it looks at a few more
+  // and takes the quickest: a short slide goes as foreseen, a long one may not.
   int budget = 48;
   // Of every hundred aims, how many it spoils by a few degrees.
   int sloppiness = 20;

@@ -1,5 +1,6 @@
 // What the executable leaves on disk: its data files readable by the user only, and the keys and
 // identifiers of the ad and analytics services in none of them, nor in the log or on stderr.
+// The game is played for 300 frames by the built-in player, on Android with its house ads.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -55,19 +56,19 @@ TEST(DataFiles, AreTheUsersOnlyAndHoldNoSecret) {
   test::TempDir dir;
   const std::string assets = dir.File("assets"), data = dir.File("made/data");
   const std::string log = dir.File("log.txt"), record = dir.File("record.txt");
+  // The built-in player's scene, with the analytics service's manager added to it.
+  std::string scene = ReadAll(std::string(SP_SOURCE_DIR) + "/tests/assets/Autoplay/Scene/Main.json");
+  const size_t objects = scene.find("\"objects\": [");
+  ASSERT_NE(objects, std::string::npos);
+  scene.insert(objects + 12, R"(
+  { "name": "Analytics", "components": [ { "type": "AnalyticsManager" } ] },)");
   fs::create_directories(assets + "/Scene");
-  std::ofstream(assets + "/Scene/Main.json") << R"({"objects": [
-    {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
-    {"name": "Canvas", "layer": "UI", "components": [{"type": "RectTransform"}, {"type": "Canvas"}]},
-    {"name": "Ads", "components": [{"type": "AdManager"}]},
-    {"name": "Analytics", "components": [{"type": "AnalyticsManager"}]}]})";
-  std::ofstream(dir.File("input.txt")) << "10 down 540 900\n20 move 540 600\n30 up 540 600\n";
+  std::ofstream(assets + "/Scene/Main.json") << scene;
 
   std::string cmd = "umask 022 && env";
   for (const Secret& s : kSecrets) cmd += std::string(" ") + s.variable + "=" + s.value;
-  cmd += std::string(" ") + SP_GAME_EXE + " --headless --frames 300 --platform android --assets " + assets +
-         " --data-dir " + data + " --log " + log + " --record " + record + " --input " +
-         dir.File("input.txt") + " 2>&1";
+  cmd += std::string(" ") + SP_GAME_EXE + " --headless --autoplay --frames 300 --platform android --assets " +
+         assets + " --data-dir " + data + " --log " + log + " --record " + record + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string output;
@@ -108,6 +109,9 @@ TEST(DataFiles, AreTheUsersOnlyAndHoldNoSecret) {
   }
   // The environment's identifiers were the ones in use: the house ads loaded for them.
   EXPECT_GT(handlerLines, 0) << logText;
+  // And the game was played: the player pressed, and the first stage began.
+  EXPECT_NE(ReadAll(record).find(" down "), std::string::npos);
+  EXPECT_NE(logText.find("StageInitialize(1)"), std::string::npos);
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // The whole game in this process, headless, set up as the runner sets it up for
 // `--headless --autoplay`: the physics settings, the services of the chosen platform, the
 // prefs in a data folder of the caller's, the main scene of `assets` (then the built-in
-// assets), and the built-in player on an object that outlives scene loads. Frames are stepped
-// by the caller at a fixed 1/30 s. Main thread only; one at a time.
+// assets), and the built-in player on an object that outlives scene loads (or, instead, a
+// replayed input file). Frames are stepped by the caller at a fixed 1/30 s. Main thread only;
+// one at a time. The benchmarks use it too, so it needs nothing of GoogleTest.
 
 #include <memory>
 #include <stdexcept>
@@ -31,12 +32,16 @@ namespace sp::test {
 class HeadlessGame {
  public:
   struct Options {
-    std::string assets;   // searched before the built-in assets; empty for none
-    std::string dataDir;  // where prefs.json and analytics.jsonl go
+    std::string assets{};   // searched before the built-in assets; empty for none
+    std::string dataDir{};  // where prefs.json and analytics.jsonl go
     uint64_t seed = 1;
     RuntimePlatform platform = RuntimePlatform::Android;
-    int budget = 48;      // the built-in player's look-ahead per aim; 1 aims at random
-    int sloppiness = 20;  // and how often it spoils an aim, per hundred
+    bool autoplay = true;  // the built-in player plays
+    int levels = 0;        // and quits after this many levels (0: plays on)
+    int budget = 48;       // its look-ahead per aim; 0 aims at random
+    int sloppiness = 20;   // and how often it spoils an aim, per hundred
+    std::string replay{};  // an input file to replay (--input), or empty
+    std::string record{};  // where to record the input (--record), or empty
   };
 
   explicit HeadlessGame(const Options& o) : scene_(std::make_unique<Scene>()) {
@@ -52,15 +57,17 @@ class HeadlessGame {
     Prefs::Open(o.dataDir);
     ServiceSetup::Install(o.platform, o.dataDir);
     std::string error;
-    if (!Graphics::Start({.headless = true}, error) || !InputSystem::Start({}, error))
+    if (!Graphics::Start({.headless = true}, error) || !InputSystem::Start({o.replay, o.record}, error))
       throw std::runtime_error("cannot start headless: " + error);
     Physics::LoadSettings();
     scene_->LoadScene("Scene/Main");
+    if (!o.autoplay) return;
     SceneObject* holder = scene_->CreateObject("Autoplay");
     scene_->DontDestroyOnLoad(holder);
-    player_ = holder->AddComponent<Autoplay>();
-    player_->budget = o.budget;
-    player_->sloppiness = o.sloppiness;
+    auto* player = holder->AddComponent<Autoplay>();
+    player->levels = o.levels;
+    player->budget = o.budget;
+    player->sloppiness = o.sloppiness;
   }
   ~HeadlessGame() {
     ServiceSetup::Uninstall();  // the house ads' objects go while their scene is still here
@@ -82,7 +89,6 @@ class HeadlessGame {
 
  private:
   std::unique_ptr<Scene> scene_;
-  Autoplay* player_ = nullptr;
 };
 
 }  // namespace sp::test

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "input_text/TextConverter.h"
+#include "platform/content/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
@@ -88,6 +89,8 @@ void LocalizeSetting::AuthoredFields(Fields& f) {
   f.Field("localizeType", localizeType);
   f.Field("languageIndex", languageIndex);
   f.Field("keywordTextAsset", keywordTextAssetPath);
+  // Refused when the content is loaded rather than when the table is first read.
+  if (!keywordTextAssetPath.empty()) Resources::CheckPath(keywordTextAssetPath);
 }
 
 std::vector<std::string_view> LocalizeSetting::SplitLines(std::string_view text) {

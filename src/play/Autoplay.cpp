@@ -16,6 +16,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/HouseAdService.h"
 #include "platform/ui/RectTransform.h"
 #include "play/PlayManager.h"
 #include "play/PlayerController.h"
@@ -105,8 +106,10 @@ bool Autoplay::ReadyToAim(const PlayManager& manager) const {
   const PlayManager::StatusClass& s = manager.Status;
   if (s.conditionType != PlayManager::ConditionType::Play || s.shooting) return false;
   const PlayerController* player = s.playerController.get();
-  if (!player || player->Setting.matchedBoss) return false;
-  // Between the end of a launch and the loop's verdict the player stands away from the start.
+  if (!player) return false;
+  // During a match, and between the end of a launch and the loop's verdict, the player stands
+  // away from the start. (The boss of a lost match stays in matchedBoss until the next launch,
+  // so after a retry it says nothing.)
   return Vector3::Distance(player->transform().position(), player->Setting.startPosition) < 0.05f;
 }
 
@@ -158,7 +161,7 @@ void Autoplay::PlanAim(PlayManager& manager) {
   int tried = 0, afterWin = 0;
   bool found = false;
   try {
-    for (int i = 0; i < kGrid && tried < std::max(1, budget) && afterWin < kMoreLooks; ++i) {
+    for (int i = 0; i < kGrid && tried < budget && afterWin < kMoreLooks; ++i) {
       const float degrees = (static_cast<float>(order[static_cast<size_t>(i)]) + turn) * 360.0f / kGrid;
       const Vector3 aim{std::sin(degrees * Mathf::Deg2Rad), 0, std::cos(degrees * Mathf::Deg2Rad)};
       const Vector2 p = PointerFor(playerScreen, aim);
@@ -184,6 +187,10 @@ void Autoplay::PlanAim(PlayManager& manager) {
     }
   } catch (const ContentError& e) {
     Say(std::string("cannot look ahead (") + e.what() + "); aims as it stands");
+  }
+  if (budget <= 0) {  // no look-ahead: an aim at random
+    const float degrees = (static_cast<float>(order[0]) + turn) * 360.0f / kGrid;
+    pointer = PointerFor(playerScreen, {std::sin(degrees * Mathf::Deg2Rad), 0, std::cos(degrees * Mathf::Deg2Rad)});
   }
 
   // Now and then a hand that is a little off.
@@ -237,6 +244,17 @@ void Autoplay::LateUpdate() {
     plan_.pop_front();
   }
   if (!plan_.empty()) return;
+
+  // A house ad (--platform android) is closed once its close button shows, as a person would.
+  if (auto* house = dynamic_cast<HouseAdService*>(&AdService::Current()); house && house->FullScreenUp()) {
+    SceneObject* close = house->closeButton();
+    auto* rt = close && close->activeInHierarchy() ? close->GetComponent<RectTransform>() : nullptr;
+    if (rt) {
+      Say("closes the ad");
+      PlanTap(rt->screenRect().center());
+    }
+    return;
+  }
 
   const double now = Time::GetTime();
   const ScreenType screen = CurrentScreen();

@@ -34,7 +34,8 @@ class Autoplay : public Component {
   // Writes what it sees and does to the standard output, one line each.
   bool report = false;
   // Launches it simulates at most to choose one aim. Having found a win it looks at a few more
-  // and takes the quickest: a short slide goes as foreseen, a long one may not.
+  // and takes the quickest: a short slide goes as foreseen, a long one may not. 0: no look-ahead,
+  // every aim at random (the soak test plays so).
   int budget = 48;
   // Of every hundred aims, how many it spoils by a few degrees.
   int sloppiness = 20;

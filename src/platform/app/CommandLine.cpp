@@ -197,6 +197,9 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
     r.error = opt.read(name, value);
     if (!r.error.empty()) break;
   }
+  // A headless run draws nothing, so there would be no picture to write.
+  if (r.error.empty() && o.headless && !o.screenshots.empty())
+    r.error = "--screenshot needs frames that are drawn; --headless draws none";
   if (!r.error.empty()) r.error = "slingparty: " + r.error + " (see --help)";
   return r;
 }

@@ -1,5 +1,7 @@
 #include "platform/app/Runner.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -69,6 +71,19 @@ int Configure(const Options& o) {
     if (!std::filesystem::is_directory(o.assetsDir, ec))
       return Fail(kExitBadArguments, "the assets folder '" + o.assetsDir + "' does not exist");
     Resources::SetSearchPath({o.assetsDir});
+  }
+  for (const auto& shot : o.screenshots) {
+    // Found out now rather than at frame N, as for --record and --log.
+    std::filesystem::path folder = std::filesystem::path(shot.file).parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec) || ::access(folder.c_str(), W_OK) != 0)
+      return Fail(kExitBadArguments, "cannot write the screenshot '" + shot.file + "'");
+  }
+  if (!o.dataDir.empty()) {
+    std::string why;
+    if (!PrefsStore::PrepareDataDir(o.dataDir, why))
+      return Fail(kExitBadArguments, "cannot use the data folder '" + o.dataDir + "': " + why);
   }
   const std::string dataDir = o.dataDir.empty() ? Prefs::DefaultDataDir() : o.dataDir;
   Prefs::Open(dataDir);

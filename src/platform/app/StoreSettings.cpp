@@ -30,6 +30,8 @@ StoreSettings StoreSettings::Parse(std::string_view json, std::string_view where
     j = Json::parse(json);
   } catch (const Json::parse_error& e) {
     Fail(where, "malformed JSON near byte " + std::to_string(e.byte));
+  } catch (const Json::out_of_range&) {
+    Fail(where, "malformed JSON: a number out of range");
   }
   if (!j.is_object()) Fail(where, "the settings must be a JSON object");
   StoreSettings s;

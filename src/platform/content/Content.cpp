@@ -227,8 +227,13 @@ Vector3 ReadVector(const Json& j, const std::string& where, const std::string& p
   return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
 
-TemplateNode ParseNode(const Json& j, const std::string& where, const std::string& place) {
+// Deeper than any real hierarchy; a file nested past it would run the parser out of stack.
+constexpr int kMaxNodeDepth = 100;
+
+TemplateNode ParseNode(const Json& j, const std::string& where, const std::string& place, int depth = 1) {
   if (!j.is_object()) Fail(where, place, "an object node must be a JSON object");
+  if (depth > kMaxNodeDepth)
+    Fail(where, place, "objects nest too deeply (more than " + std::to_string(kMaxNodeDepth) + " levels)");
   TemplateNode n;
   n.place = place;
   for (auto it = j.begin(); it != j.end(); ++it) {
@@ -280,14 +285,20 @@ TemplateNode ParseNode(const Json& j, const std::string& where, const std::strin
         auto probe = ComponentRegistry::Create(type);
         if (!probe) Fail(where, cplace, "unknown component '" + type + "'");
         JsonFieldReader reader(c, where, cplace, type);
-        probe->AuthoredFields(reader);
+        try {
+          probe->AuthoredFields(reader);
+        } catch (const ContentError& e) {
+          // A component's own check of a field (a resource path, say) does not know the file.
+          if (std::string_view(e.what()).starts_with(where + ": ")) throw;
+          Fail(where, cplace, e.what());
+        }
         reader.CheckAllUsed();
         n.components.push_back({type, c, cplace});
       }
     } else if (k == "children") {
       if (!v.is_array()) Fail(where, place, "'children' must be a list");
       for (size_t i = 0; i < v.size(); ++i)
-        n.children.push_back(ParseNode(v[i], where, place + "/children/" + std::to_string(i)));
+        n.children.push_back(ParseNode(v[i], where, place + "/children/" + std::to_string(i), depth + 1));
     } else if (k == "comment") {
       // free text for designers
     } else {
@@ -303,7 +314,7 @@ std::unique_ptr<Template> ParseTemplate(std::string_view text, const std::string
   Json j;
   try {
     j = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // parse_error, or out_of_range for a number like 1e999
     Fail(where, "", std::string("malformed JSON: ") + e.what());
   }
   auto t = std::make_unique<Template>();
@@ -349,9 +360,20 @@ void ApplyPlacement(const TemplateNode& n, SceneObject* o, bool overridesOnly) {
   if (!overridesOnly || n.hasActive) o->SetActive(n.active);
 }
 
+// Every template that the nodes name is there, so that a stage loaded late cannot fail on one.
+void CheckTemplatesExist(const std::vector<TemplateNode>& nodes, const std::string& where) {
+  for (const TemplateNode& n : nodes) {
+    if (!n.templatePath.empty() && !Resources::Find(n.templatePath, ".json"))
+      Fail(where, n.place, "missing template '" + n.templatePath + "'");
+    CheckTemplatesExist(n.children, where);
+  }
+}
+
 SceneObject* BuildNode(const TemplateNode& n, Scene& scene, SceneObject* parent, BuildState& st) {
   if (!n.templatePath.empty()) {
     if (++st.depth > 16) Fail(st.t->where, n.place, "templates nest too deeply (a template includes itself?)");
+    if (!Resources::Find(n.templatePath, ".json"))
+      Fail(st.t->where, n.place, "missing template '" + n.templatePath + "'");
     const Template& inner = Content::LoadTemplate(n.templatePath);
     if (inner.roots.size() != 1) Fail(st.t->where, n.place, "'" + n.templatePath + "' is a scene, not a template");
     BuildState innerState{&inner, {}, st.depth};
@@ -378,8 +400,9 @@ SceneObject* BuildNode(const TemplateNode& n, Scene& scene, SceneObject* parent,
 }
 
 void ResolveRefs(SceneObject* root, BuildState& st) {
-  for (auto& [owner, list] : st.refs)
+  for (auto& [ownerObject, list] : st.refs)
     for (auto& r : list) {
+      SceneObject* owner = ownerObject;  // clang 14 lambdas cannot capture a structured binding
       auto resolve = [&](const std::string& path) -> SceneObject* {
         SceneObject* found = path.empty() ? root : root->Find(path);
         if (!found) Fail(st.t->where, "", "no object at '" + path + "' for a reference on '" + owner->name() + "'");
@@ -435,7 +458,8 @@ void ValidateAll() {
       // Only templates and scenes are validated here; settings files have their own readers.
       std::string text = Resources::ReadText(rel, ".json");
       if (text.find("\"object") == std::string::npos) continue;
-      LoadTemplate(rel);
+      const Template& t = LoadTemplate(rel);
+      CheckTemplatesExist(t.roots, t.where);
     }
   }
 }

@@ -1,5 +1,8 @@
 #include "platform/core/Log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -56,8 +59,14 @@ int AddSink(Sink sink) {
 void RemoveSink(int id) { S().sinks.erase(id); }
 
 bool OpenFile(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "w");
-  if (!f) return false;
+  // A new log file is readable by the user only: the log tells what the player did.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  FILE* f = ::fdopen(fd, "w");
+  if (!f) {
+    ::close(fd);
+    return false;
+  }
   S().file.reset(f);
   return true;
 }

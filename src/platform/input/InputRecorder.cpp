@@ -1,19 +1,28 @@
 #include "platform/input/InputRecorder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/input/InputScript.h"
 
 namespace sp {
 
 bool InputRecorder::Open(const std::string& path) {
-  out_.open(path, std::ios::binary | std::ios::trunc);
-  if (!out_) return false;
-  out_ << "# slingparty input: <frame> down|move|up <x> <y> | <frame> key <name>\n";
-  out_.flush();
+  Close();
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  out_.reset(::fdopen(fd, "w"));
+  if (!out_) {
+    ::close(fd);
+    return false;
+  }
+  std::fputs("# slingparty input: <frame> down|move|up <x> <y> | <frame> key <name>\n", out_.get());
+  std::fflush(out_.get());
   return true;
 }
 
 void InputRecorder::Write(uint64_t frame, const InputState::Applied& a) {
-  if (!out_.is_open()) return;
+  if (!out_) return;
   ScriptEvent e;
   e.frame = frame;
   e.position = a.position;
@@ -33,12 +42,11 @@ void InputRecorder::Write(uint64_t frame, const InputState::Applied& a) {
       e.key = a.key;
       break;
   }
-  out_ << InputScript::Format(e) << '\n';
-  out_.flush();
+  std::string line = InputScript::Format(e) + '\n';
+  std::fwrite(line.data(), 1, line.size(), out_.get());
+  std::fflush(out_.get());
 }
 
-void InputRecorder::Close() {
-  if (out_.is_open()) out_.close();
-}
+void InputRecorder::Close() { out_.reset(); }
 
 }  // namespace sp

@@ -1,10 +1,11 @@
 #pragma once
 // Writes what an input state took into its snapshots, in the --input format, so that a recorded
 // session replays to the same frames. Lines are flushed as they are written: a run that is
-// killed keeps what it recorded.
+// killed keeps what it recorded. A new file is readable by the user only.
 
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "platform/input/InputState.h"
@@ -15,13 +16,13 @@ class InputRecorder {
  public:
   // False when the file cannot be opened for writing.
   bool Open(const std::string& path);
-  bool isOpen() const { return out_.is_open(); }
+  bool isOpen() const { return out_ != nullptr; }
   // Writes one applied event as happening in `frame`.
   void Write(uint64_t frame, const InputState::Applied& e);
   void Close();
 
  private:
-  std::ofstream out_;
+  std::unique_ptr<FILE, int (*)(FILE*)> out_{nullptr, &std::fclose};
 };
 
 }  // namespace sp

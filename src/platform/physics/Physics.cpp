@@ -98,7 +98,7 @@ void ApplySettings(std::string_view text, std::string_view where) {
   Json j;
   try {
     j = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // parse_error, or out_of_range for a number like 1e999
     Fail(where, "", std::string("malformed JSON: ") + e.what());
   }
   if (!j.is_object()) Fail(where, "", "the physics settings are one JSON object");

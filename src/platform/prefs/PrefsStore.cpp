@@ -78,6 +78,21 @@ PrefsStore::PrefsStore(const std::string& dataDir) : dir_(dataDir.empty() ? "." 
   Load();
 }
 
+bool PrefsStore::PrepareDataDir(const std::string& dataDir, std::string& error) {
+  errno = 0;
+  if (!MakeDirs(dataDir)) {
+    const int why = errno;
+    struct stat st {};
+    error = ::stat(dataDir.c_str(), &st) == 0 || why == 0 ? "it is not a folder" : std::strerror(why);
+    return false;
+  }
+  if (::access(dataDir.c_str(), W_OK | X_OK) != 0) {
+    error = ErrnoText();
+    return false;
+  }
+  return true;
+}
+
 void PrefsStore::Load() {
   std::string text, error;
   switch (ReadWhole(path_, text, error)) {

@@ -38,6 +38,10 @@ class PrefsStore {
   // could not be written; the file then still holds the state of the last good flush.
   bool Flush();
 
+  // Creates the data folder and its missing parents (readable by the user only) and checks
+  // that it is a folder this process can write in. False, with the reason, when it is not.
+  static bool PrepareDataDir(const std::string& dataDir, std::string& error);
+
   // "<dataDir>/prefs.json", or empty for a store in memory only.
   const std::string& FilePath() const { return path_; }
   size_t Size() const { return values_.size(); }

@@ -11,9 +11,14 @@ SP_REGISTER_COMPONENT(Camera);
 
 Camera* Camera::main() {
   if (!Scene::HasCurrent()) return nullptr;
-  for (SceneObject* o : Scene::Current().FindGameObjectsWithTag("MainCamera"))
-    if (Camera* c = o->GetComponent<Camera>(); c && c->enabled()) return c;
-  return nullptr;
+  // Asked several times a frame (the aim, every gauge): a walk that collects nothing, so that
+  // an aiming frame allocates nothing.
+  Camera* found = nullptr;
+  Scene::Current().Visit([&found](SceneObject& o) {
+    if (found || !o.activeInHierarchy() || o.tag() != "MainCamera") return;
+    if (Camera* c = o.GetComponent<Camera>(); c && c->enabled()) found = c;
+  });
+  return found;
 }
 
 CameraView Camera::view() const {

@@ -51,7 +51,7 @@ Shader Shader::Parse(std::string_view text, std::string_view path, std::string_v
   Json j;
   try {
     j = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // parse_error, or out_of_range for a number like 1e999
     Fail(where, std::string("not valid JSON: ") + e.what());
   }
   if (!j.is_object()) Fail(where, "a shader file holds one JSON object");

@@ -76,6 +76,8 @@ ServiceSettings ServiceSettings::Parse(std::string_view json, std::string_view w
     // Only the position: the library's own message quotes the text it last read, which may be
     // part of a key.
     Fail(where, "", "malformed JSON near byte " + std::to_string(e.byte));
+  } catch (const Json::out_of_range&) {
+    Fail(where, "", "malformed JSON: a number out of range");
   }
   if (!j.is_object()) Fail(where, "", "the settings must be a JSON object");
   ServiceSettings s;

@@ -99,6 +99,7 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheOption) {
       {"--screenshot shot.png", "--screenshot"},
       {"--screenshot @5", "--screenshot"},
       {"--screenshot a.png@-1", "--screenshot"},
+      {"--headless --screenshot a.png@3", "--headless draws none"},
       {"--input --autoplay", "--input"},
       {"--log=", "--log"},
       {"--headless=yes", "--headless"},

@@ -22,6 +22,7 @@ TEST(StoreSettingsTest, ReadsTheAddressAndRefusesAnythingElse) {
        nullptr},
       {"left out", "{}", "", nullptr},
       {"malformed", R"({"anotherGameUrl": )", nullptr, "Store.json: malformed JSON"},
+      {"number out of range", R"({"anotherGameUrl": 1e999})", nullptr, "Store.json: malformed JSON"},
       {"not an object", R"(["https://example.com"])", nullptr, "must be a JSON object"},
       {"unknown key", R"({"url": "https://example.com"})", nullptr, "unknown key 'url'"},
       {"not a text", R"({"anotherGameUrl": 7})", nullptr, "must be a text"},

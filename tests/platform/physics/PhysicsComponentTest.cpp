@@ -304,7 +304,7 @@ TEST_F(PhysicsComponentTest, SettingsFileSetsGravityLayersAndTheMatrix) {
   for (const Bad& k :
        {Bad{R"({"gravity": [0, 1]})", "/gravity"}, Bad{R"({"ignore": [["Boss", "Nope"]]})", "Nope"},
         Bad{R"({"layers": {"40": "Far"}})", "40"}, Bad{R"({"speed": 1})", "speed"},
-        Bad{R"({"gravity": )", "malformed"}}) {
+        Bad{R"({"gravity": )", "malformed"}, Bad{R"({"gravity": [0, -1e999, 0]})", "malformed"}}) {
     try {
       Physics::ApplySettings(k.text, "Settings/Physics.json");
       ADD_FAILURE() << k.text;

@@ -132,8 +132,15 @@ TEST(ContentErrors, NameTheFileAndThePlace) {
     const char* text;
     const char* expected;
   };
+  std::string deep = R"({"object": )";
+  for (int i = 0; i < 5000; ++i) deep += R"({"children": [)";
+  deep += "{}";
+  for (int i = 0; i < 5000; ++i) deep += "]}";
+  deep += "}";
   const Case cases[] = {
       {"malformed", "{\"object\": {", "malformed JSON"},
+      {"nested past the stack", deep.c_str(), "objects nest too deeply"},
+      {"number out of range", R"({"object": {"position": [1e999, 0, 0]}})", "malformed JSON"},
       {"unknown component", R"({"object": {"components": [{"type": "Nope"}]}})",
        "/object/components/0: unknown component 'Nope'"},
       {"unknown field", R"({"object": {"components": [{"type": "Recorder", "speedy": 1}]}})",

@@ -52,6 +52,7 @@ TEST(ServiceSettingsTest, ABrokenFileNamesThePlaceButNeverItsValues) {
   };
   const Case cases[] = {
       {R"({"adSdkKey": secret-abc})", "malformed JSON"},
+      {R"({"secret-abc": 1e999})", "malformed JSON"},
       {R"({"adSdkKey": 12})", "'adSdkKey' must be a text"},
       {R"({"AndroidId": {"bannerAd": ["secret-abc"]}})", "/AndroidId/bannerAd"},
       {R"({"AndroidId": {"banner": "secret-abc"}})", "unknown key 'banner'"},

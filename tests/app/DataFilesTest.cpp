@@ -56,12 +56,10 @@ TEST(DataFiles, AreTheUsersOnlyAndHoldNoSecret) {
   test::TempDir dir;
   const std::string assets = dir.File("assets"), data = dir.File("made/data");
   const std::string log = dir.File("log.txt"), record = dir.File("record.txt");
-  // The built-in player's scene, with the analytics service's manager added to it.
-  std::string scene = ReadAll(std::string(SP_SOURCE_DIR) + "/tests/assets/Autoplay/Scene/Main.json");
-  const size_t objects = scene.find("\"objects\": [");
-  ASSERT_NE(objects, std::string::npos);
-  scene.insert(objects + 12, R"(
-  { "name": "Analytics", "components": [ { "type": "AnalyticsManager" } ] },)");
+  // The game's own scene, which carries the ad and analytics managers.
+  std::string scene = ReadAll(std::string(SP_SOURCE_DIR) + "/assets/Scene/Main.json");
+  ASSERT_NE(scene.find("\"AnalyticsManager\""), std::string::npos);
+  ASSERT_NE(scene.find("\"AdManager\""), std::string::npos);
   fs::create_directories(assets + "/Scene");
   std::ofstream(assets + "/Scene/Main.json") << scene;
 

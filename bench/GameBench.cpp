@@ -24,8 +24,7 @@
 namespace sp {
 namespace {
 
-const std::string kAssets =
-    std::string(SP_TEST_ASSETS) + "/Autoplay";  // the bare main scene over the game's stages
+const std::string kAssets;  // none of its own: the game's main scene and stages
 constexpr uint64_t kSeed = 31;
 
 // A fresh folder under the system's temporary folder, removed with what is in it.
@@ -183,7 +182,7 @@ Run RunGame(const std::vector<std::string>& args) {
 void BM_Game_StartUp(benchmark::State& state) {
   ScratchDir dir;
   for (auto _ : state) {
-    Run r = RunGame({"--frames", "1", "--assets", kAssets, "--data-dir", dir.path});
+    Run r = RunGame({"--frames", "1", "--data-dir", dir.path});
     if (!WIFEXITED(r.status) || WEXITSTATUS(r.status) != 0) state.SkipWithError("the game did not start");
     state.SetIterationTime(r.seconds);
   }
@@ -201,7 +200,6 @@ void BM_Game_LevelMemory(benchmark::State& state) {
     std::vector<std::string> args = {"--frames",   std::to_string(level.frames),
                                      "--seed",     std::to_string(kSeed),
                                      "--platform", "desktop",
-                                     "--assets",   kAssets,
                                      "--data-dir", dir.path,
                                      "--input",    level.input(),
                                      "--log",      log};

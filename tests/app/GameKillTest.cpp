@@ -32,7 +32,7 @@ constexpr int kDefaultRounds = 100;
 
 [[noreturn]] void PlayUntilKilled(const std::string& dataDir) {
   alarm(60);  // ends by itself should the parent die first
-  test::HeadlessGame game({.assets = std::string(SP_SOURCE_DIR) + "/tests/assets/Autoplay",
+  test::HeadlessGame game({.assets = {},
                            .dataDir = dataDir,
                            .seed = static_cast<uint64_t>(getpid()),
                            .platform = RuntimePlatform::Android,

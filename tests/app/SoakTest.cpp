@@ -87,7 +87,6 @@ class Ages {
 void Soak(int attempts) {
   test::TempDir dir;
   test::HeadlessGame::Options options;
-  options.assets = std::string(SP_SOURCE_DIR) + "/tests/assets/Autoplay";
   options.dataDir = dir.Path();
   options.seed = 20261222;
   options.platform = RuntimePlatform::Android;

@@ -203,6 +203,8 @@ void BM_Game_LevelMemory(benchmark::State& state) {
                                      "--data-dir", dir.path,
                                      "--input",    level.input(),
                                      "--log",      log};
+    // The recording's screen (the headless one), so that its presses land where they did.
+    if (drawn) args.insert(args.end(), {"--screen", "1080x1920"});
     if (!drawn) args.insert(args.begin(), "--headless");
     Run r = RunGame(args);
     // The replay must have cleared the level, as it did in the recording.

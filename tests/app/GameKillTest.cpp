@@ -32,13 +32,14 @@ constexpr int kDefaultRounds = 100;
 
 [[noreturn]] void PlayUntilKilled(const std::string& dataDir) {
   alarm(60);  // ends by itself should the parent die first
-  test::HeadlessGame game({.assets = {},
-                           .dataDir = dataDir,
-                           .seed = static_cast<uint64_t>(getpid()),
-                           .platform = RuntimePlatform::Android,
-                           .budget = 0,
-                           .sloppiness = 0});
-  Time::SetTimeScale(3);
+  test::HeadlessGame::Options options;
+  options.dataDir = dataDir;
+  options.seed = static_cast<uint64_t>(getpid());
+  options.platform = RuntimePlatform::Android;
+  options.budget = 0;  // every aim at random
+  options.sloppiness = 0;
+  options.gameSpeed = 3;
+  test::HeadlessGame game(options);
   for (;;) game.Frame();
 }
 

@@ -92,8 +92,8 @@ void Soak(int attempts) {
   options.platform = RuntimePlatform::Android;
   options.budget = 0;  // every aim at random
   options.sloppiness = 0;
+  options.gameSpeed = kGameSpeed;
   test::HeadlessGame game(options);
-  Time::SetTimeScale(kGameSpeed);
   PlayManager* manager = game.scene().FindWithTag("GameController")->GetComponent<PlayManager>();
   ASSERT_NE(manager, nullptr);
 

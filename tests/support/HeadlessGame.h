@@ -1,8 +1,8 @@
 #pragma once
 // The whole game in this process, headless, set up as the runner sets it up for
 // `--headless --autoplay`: the physics settings, the services of the chosen platform, the
-// prefs in a data folder of the caller's, the main scene of `assets` (then the built-in
-// assets), and the built-in player on an object that outlives scene loads (or, instead, a
+// prefs in a data folder of the caller's, the main scene (of `assets` when given, else the
+// game's own), and the built-in player on an object that outlives scene loads (or, instead, a
 // replayed input file). Frames are stepped by the caller at a fixed 1/30 s. Main thread only;
 // one at a time. The benchmarks use it too, so it needs nothing of GoogleTest.
 
@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "data/GameSetting.h"
 #include "data/MasterData.h"
 #include "platform/app/App.h"
 #include "platform/app/FrameLoop.h"
@@ -42,6 +43,7 @@ class HeadlessGame {
     int sloppiness = 20;   // and how often it spoils an aim, per hundred
     std::string replay{};  // an input file to replay (--input), or empty
     std::string record{};  // where to record the input (--record), or empty
+    float gameSpeed = 1;   // the game's test speed (GameSetting's), seconds of play a second
   };
 
   explicit HeadlessGame(const Options& o) : scene_(std::make_unique<Scene>()) {
@@ -61,6 +63,14 @@ class HeadlessGame {
       throw std::runtime_error("cannot start headless: " + error);
     Physics::LoadSettings();
     scene_->LoadScene("Scene/Main");
+    if (o.gameSpeed != 1) {
+      // The game's settings write the time scale every frame; without them it stays as set.
+      if (auto* settings = scene_->FindObjectOfType<GameSetting>()) {
+        settings->Test.speedChange = true;
+        settings->Test.gameSpeed = o.gameSpeed;
+      }
+      Time::SetTimeScale(o.gameSpeed);
+    }
     if (!o.autoplay) return;
     SceneObject* holder = scene_->CreateObject("Autoplay");
     scene_->DontDestroyOnLoad(holder);

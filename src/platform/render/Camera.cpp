@@ -1,5 +1,7 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
+
 #include "platform/app/Screen.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
@@ -11,15 +13,33 @@ SP_REGISTER_COMPONENT(Camera);
 
 Camera* Camera::main() {
   if (!Scene::HasCurrent()) return nullptr;
-  // Asked several times a frame (the aim, every gauge): a walk that collects nothing, so that
-  // an aiming frame allocates nothing.
+  Scene& scene = Scene::Current();
+  // Usually there is one candidate. Should there be more, the first in hierarchy order wins,
+  // which only a walk of the scene can tell (it collects nothing, so nothing is allocated).
+  Camera* candidate = nullptr;
+  int candidates = 0;
+  for (Camera* c : enabled_)
+    if (&c->gameObject().scene() == &scene && c->gameObject().activeInHierarchy() &&
+        c->gameObject().tag() == "MainCamera") {
+      candidate = c;
+      ++candidates;
+    }
+  if (candidates <= 1) return candidate;
   Camera* found = nullptr;
-  Scene::Current().Visit([&found](SceneObject& o) {
+  scene.Visit([&found](SceneObject& o) {
     if (found || !o.activeInHierarchy() || o.tag() != "MainCamera") return;
     if (Camera* c = o.GetComponent<Camera>(); c && c->enabled()) found = c;
   });
   return found;
 }
+
+Camera::~Camera() { OnDisable(); }
+
+void Camera::OnEnable() {
+  if (std::find(enabled_.begin(), enabled_.end(), this) == enabled_.end()) enabled_.push_back(this);
+}
+
+void Camera::OnDisable() { std::erase(enabled_, this); }
 
 CameraView Camera::view() const {
   CameraView v;

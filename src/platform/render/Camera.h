@@ -3,6 +3,8 @@
 // Screen points are pixels from the bottom-left of the screen; their z is the depth along the
 // camera's forward axis, in world units.
 
+#include <vector>
+
 #include "platform/core/Color.h"
 #include "platform/core/Matrix4x4.h"
 #include "platform/core/Ray.h"
@@ -32,7 +34,15 @@ class Camera : public Component {
   Matrix4x4 projectionMatrix() const;
   float aspect() const;
 
+  ~Camera() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void AuthoredFields(Fields& f) override;
+
+ private:
+  // The enabled cameras of every scene, so that finding the main one (several times a frame)
+  // does not walk the scene.
+  static inline std::vector<Camera*> enabled_;
 };
 
 }  // namespace sp

@@ -1,66 +1,50 @@
 #include "platform/scene/Object.h"
 
-#include <cassert>
-#include <vector>
-
 namespace sp {
 
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;  // 0 is never a valid generation, so a default Ref is always null
-};
-
-struct SlotTable {
-  std::vector<Slot> slots{Slot{}};  // slot 0 stays empty
-  std::vector<uint32_t> freeList;
+// Slots whose object is gone, reused before the table grows, and the count of live objects.
+struct FreeSlots {
+  std::vector<uint32_t> list;
   size_t live = 0;
 };
 
-SlotTable& Table() {
-  static SlotTable t;
-  return t;
+FreeSlots& Free() {
+  static FreeSlots f;
+  return f;
 }
 
 }  // namespace
 
 Object::Object() {
-  SlotTable& t = Table();
-  if (!t.freeList.empty()) {
-    slot_ = t.freeList.back();
-    t.freeList.pop_back();
+  FreeSlots& f = Free();
+  if (slots_.empty()) slots_.emplace_back();  // slot 0
+  if (!f.list.empty()) {
+    slot_ = f.list.back();
+    f.list.pop_back();
   } else {
-    slot_ = static_cast<uint32_t>(t.slots.size());
-    t.slots.emplace_back();
+    slot_ = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
   }
-  t.slots[slot_].object = this;
-  generation_ = t.slots[slot_].generation;
-  ++t.live;
+  slots_[slot_].object = this;
+  generation_ = slots_[slot_].generation;
+  ++f.live;
 }
 
 Object::~Object() { Invalidate(); }
 
 void Object::Invalidate() {
-  SlotTable& t = Table();
-  Slot& s = t.slots[slot_];
-  if (s.object != this) return;  // already invalidated
+  if (invalidated_) return;
+  invalidated_ = true;
+  Slot& s = slots_[slot_];
   s.object = nullptr;
   ++s.generation;
   if (s.generation == 0) s.generation = 1;
-  t.freeList.push_back(slot_);
-  --t.live;
+  Free().list.push_back(slot_);
+  --Free().live;
 }
 
-bool Object::alive() const { return Lookup(slot_, generation_) == this; }
-
-Object* Object::Lookup(uint32_t slot, uint32_t generation) {
-  SlotTable& t = Table();
-  if (slot >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[slot];
-  return s.generation == generation ? s.object : nullptr;
-}
-
-size_t Object::LiveCount() { return Table().live; }
+size_t Object::LiveCount() { return Free().live; }
 
 }  // namespace sp

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "platform/core/ContentError.h"
 
@@ -22,10 +23,15 @@ class Object {
   uint32_t slot() const { return slot_; }
   uint32_t generation() const { return generation_; }
   // True from creation until the object is destroyed (even while it waits to be freed).
-  bool alive() const;
+  bool alive() const { return !invalidated_; }
 
-  // Looks a slot up; null when the object there has been destroyed or replaced.
-  static Object* Lookup(uint32_t slot, uint32_t generation);
+  // Looks a slot up; null when the object there has been destroyed or replaced. Inline: every
+  // Ref goes through it, many times a frame.
+  static Object* Lookup(uint32_t slot, uint32_t generation) {
+    if (slot >= slots_.size()) return nullptr;
+    const Slot& s = slots_[slot];
+    return s.generation == generation ? s.object : nullptr;
+  }
   // Objects currently alive, over the whole process (the soak test watches it).
   static size_t LiveCount();
 
@@ -35,8 +41,17 @@ class Object {
   friend class Scene;
 
  private:
+  struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;  // 0 is never a valid generation, so a default Ref is always null
+  };
+  // The process-wide slot table; slot 0 stays empty. Empty until the first object, so it needs
+  // no start-up code of its own.
+  static inline std::vector<Slot> slots_;
+
   uint32_t slot_;
   uint32_t generation_;
+  bool invalidated_ = false;
 };
 
 // A generation-checked weak reference. `get()` is null once the object is gone; `->` on a dead

@@ -34,6 +34,7 @@ void Scene::MakeCurrent() { gCurrent = this; }
 SceneObject* Scene::CreateQuiet(std::string name, SceneObject* parent) {
   auto obj = std::make_unique<SceneObject>(*this, std::move(name));
   obj->building_ = true;
+  ListsChanged();
   SceneObject* raw = obj.get();
   raw->parent_ = parent;
   if (parent)
@@ -46,6 +47,7 @@ SceneObject* Scene::CreateQuiet(std::string name, SceneObject* parent) {
 void Scene::Wake(SceneObject* root) {
   auto clear = [](SceneObject& o) { o.building_ = false; };
   VisitAll(*root, clear);
+  ListsChanged();
   Refresh(*root, root->parent_ ? root->parent_->activeInHierarchy_ : true);
 }
 
@@ -73,6 +75,7 @@ SceneObject* Scene::Instantiate(std::string_view resourcePath, Vector3 position,
 }
 
 void Scene::ComponentAttached(Component& c) {
+  ListsChanged();
   SceneObject& o = *c.owner_;
   if (o.building_ || !o.activeInHierarchy_) return;
   c.awoken_ = true;
@@ -81,6 +84,7 @@ void Scene::ComponentAttached(Component& c) {
 }
 
 void Scene::ComponentEnabledChanged(Component& c) {
+  ListsChanged();
   SceneObject& o = *c.owner_;
   if (o.building_ || !o.activeInHierarchy_ || o.destroying_) return;
   if (c.enabled_) {
@@ -119,6 +123,7 @@ void Scene::MarkActivation(SceneObject& o, bool parentActive, std::vector<Ref<Sc
   if (now != o.activeInHierarchy_) {
     o.activeInHierarchy_ = now;
     changed.emplace_back(&o);
+    ListsChanged();
   }
   for (size_t i = 0; i < o.children_.size(); ++i) MarkActivation(*o.children_[i], now, changed);
 }
@@ -153,6 +158,7 @@ void Scene::Refresh(SceneObject& o, bool parentActive) {
 // Hierarchy
 
 std::unique_ptr<SceneObject> Scene::Detach(SceneObject* o) {
+  ListsChanged();
   auto& list = o->parent_ ? o->parent_->children_ : roots_;
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i].get() == o) {
@@ -177,6 +183,7 @@ void Scene::Reparent(SceneObject* o, SceneObject* parent, bool worldPositionStay
     parent->children_.push_back(std::move(owned));
   else
     roots_.push_back(std::move(owned));
+  o->transform_.ParentChanged();
   if (worldPositionStays) {
     o->transform_.SetPosition(pos);
     o->transform_.SetRotation(rot);
@@ -232,6 +239,7 @@ void Scene::DestroyImmediate(Object* object) {
 
 void Scene::DestroyComponent(Component* c) {
   if (!c->alive()) return;
+  ListsChanged();
   NotifyDisable(*c);
   scheduler_.StopAll(c);
   if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
@@ -241,6 +249,7 @@ void Scene::DestroyComponent(Component* c) {
 
 void Scene::DestroyTree(SceneObject* o) {
   o->destroying_ = true;
+  ListsChanged();
   for (size_t i = 0; i < o->components_.size(); ++i) DestroyComponent(o->components_[i].get());
   for (size_t i = 0; i < o->children_.size(); ++i) DestroyTree(o->children_[i].get());
   o->activeInHierarchy_ = false;
@@ -300,6 +309,8 @@ std::vector<SceneObject*> Scene::AllObjects() const {
 // The frame
 
 void Scene::Snapshot() {
+  if (!snapshotStale_) return;
+  snapshotStale_ = false;
   snapshot_.clear();
   auto take = [this](SceneObject& o) {
     if (o.destroying_ || o.building_ || !o.activeInHierarchy_) return;
@@ -309,38 +320,41 @@ void Scene::Snapshot() {
   for (size_t i = 0; i < roots_.size(); ++i) VisitAll(*roots_[i], take);
 }
 
+// A component in the callback list still runs when it is alive (the Ref), enabled and on an
+// active object: a callback earlier in the phase may have changed any of them.
+bool Scene::StillRuns(const Component* c) {
+  return c && c->enabled_ && c->owner_->activeInHierarchy_;
+}
+
 void Scene::RunStarts() {
   Snapshot();
   for (size_t i = 0; i < snapshot_.size(); ++i) {
     Component* c = snapshot_[i].get();
-    if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+    if (!StillRuns(c) || c->started_) continue;
     c->started_ = true;
     Guard(c, "Start", [&] { c->Start(); });
   }
 }
 
-void Scene::RunUpdates() {
+template <typename F>
+void Scene::RunStarted(const char* callback, F&& call) {
   Snapshot();
   for (size_t i = 0; i < snapshot_.size(); ++i) {
     Component* c = snapshot_[i].get();
-    if (c && c->started_ && c->isActiveAndEnabled()) Guard(c, "Update", [&] { c->Update(); });
+    if (StillRuns(c) && c->started_) Guard(c, callback, [&] { call(*c); });
   }
+}
+
+void Scene::RunUpdates() {
+  RunStarted("Update", [](Component& c) { c.Update(); });
 }
 
 void Scene::RunLateUpdates() {
-  Snapshot();
-  for (size_t i = 0; i < snapshot_.size(); ++i) {
-    Component* c = snapshot_[i].get();
-    if (c && c->started_ && c->isActiveAndEnabled()) Guard(c, "LateUpdate", [&] { c->LateUpdate(); });
-  }
+  RunStarted("LateUpdate", [](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::RunGUI() {
-  Snapshot();
-  for (size_t i = 0; i < snapshot_.size(); ++i) {
-    Component* c = snapshot_[i].get();
-    if (c && c->started_ && c->isActiveAndEnabled()) Guard(c, "OnGUI", [&] { c->OnGUI(); });
-  }
+  RunStarted("OnGUI", [](Component& c) { c.OnGUI(); });
 }
 
 void Scene::Tick() {

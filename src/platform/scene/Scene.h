@@ -131,7 +131,13 @@ class Scene {
   void MarkActivation(SceneObject& o, bool parentActive, std::vector<Ref<SceneObject>>& changed);
   void NotifyEnable(Component& c);
   void NotifyDisable(Component& c);
+  // The callback list is rebuilt only when something it depends on has changed: the hierarchy
+  // or its order, activation, a component added, enabled, disabled or destroyed.
   void Snapshot();
+  void ListsChanged() { snapshotStale_ = true; }
+  static bool StillRuns(const Component* c);
+  template <typename F>
+  void RunStarted(const char* callback, F&& call);
   template <typename F>
   void VisitAll(SceneObject& o, F& f) const {
     f(o);
@@ -144,6 +150,7 @@ class Scene {
   std::vector<std::unique_ptr<Component>> graveyardComponents_;
   std::vector<Ref<Object>> pendingDestroy_;
   std::vector<Ref<Component>> snapshot_;  // reused between phases so a frame does not allocate
+  bool snapshotStale_ = true;
   Scheduler scheduler_;
   Scene* previous_ = nullptr;
 };

@@ -32,6 +32,7 @@ void SceneObject::SetAsFirstSibling() {
       auto self = std::move(list[i]);
       list.erase(list.begin() + static_cast<long>(i));
       list.insert(list.begin(), std::move(self));
+      scene_.ListsChanged();
       return;
     }
 }
@@ -43,6 +44,7 @@ void SceneObject::SetAsLastSibling() {
       auto self = std::move(list[i]);
       list.erase(list.begin() + static_cast<long>(i));
       list.push_back(std::move(self));
+      scene_.ListsChanged();
       return;
     }
 }

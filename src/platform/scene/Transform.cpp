@@ -9,24 +9,14 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
-Vector3 Transform::position() const {
-  const Transform* p = parent();
-  return p ? p->localToWorldMatrix().MultiplyPoint(localPosition_) : localPosition_;
-}
-
 void Transform::SetPosition(Vector3 world) {
   const Transform* p = parent();
-  localPosition_ = p ? p->localToWorldMatrix().Inverse().MultiplyPoint(world) : world;
-}
-
-Quaternion Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? p->rotation() * localRotation_ : localRotation_;
+  SetLocalPosition(p ? p->localToWorldMatrix().Inverse().MultiplyPoint(world) : world);
 }
 
 void Transform::SetRotation(Quaternion q) {
   const Transform* p = parent();
-  localRotation_ = (p ? Quaternion::Inverse(p->rotation()) * q : q).Normalized();
+  SetLocalRotation(p ? Quaternion::Inverse(p->rotation()) * q : q);
 }
 
 Vector3 Transform::lossyScale() const {
@@ -52,10 +42,21 @@ void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
   SetRotation(Quaternion::LookRotation(d, up));
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
+void Transform::MarkStale() {
+  worldStale_ = true;
+  for (size_t i = 0; i < owner_.childCount(); ++i) owner_.child(i)->transform().Moved();
+}
+
+void Transform::Compose() const {
   Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-  const Transform* p = parent();
-  return p ? p->localToWorldMatrix() * local : local;
+  if (const Transform* p = parent()) {
+    const WorldPlacement& above = p->World();
+    world_ = {above.matrix * local, above.matrix.MultiplyPoint(localPosition_),
+              above.rotation * localRotation_};
+  } else {
+    world_ = {local, localPosition_, localRotation_};
+  }
+  worldStale_ = false;
 }
 
 }  // namespace sp

@@ -1,6 +1,8 @@
 #pragma once
 // The placement of a scene object: local position, rotation and scale relative to its parent,
 // and the world values derived from them. It is part of its scene object (same lifetime).
+// The world matrix and rotation are kept until this transform or one above it changes, so a
+// frame that reads a character's parts many times composes each chain once.
 
 #include "platform/core/Matrix4x4.h"
 #include "platform/core/Quaternion.h"
@@ -18,18 +20,27 @@ class Transform {
   Transform* parent() const;
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    Moved();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
+  void SetLocalRotation(Quaternion q) {
+    localRotation_ = q.Normalized();
+    Moved();
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    Moved();
+  }
   Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(Vector3 deg) { SetLocalRotation(Quaternion::Euler(deg)); }
 
   // World values. Setting one keeps the parent as it is and changes the local value.
-  Vector3 position() const;
+  Vector3 position() const { return World().position; }
   void SetPosition(Vector3 p);
-  Quaternion rotation() const;
+  Quaternion rotation() const { return World().rotation; }
   void SetRotation(Quaternion q);
   // The world scale as far as a parent's rotation lets it be expressed on three axes.
   Vector3 lossyScale() const;
@@ -43,19 +54,42 @@ class Transform {
   void LookAt(Vector3 worldPoint, Vector3 up = Vector3::Up());
 
   void Translate(Vector3 worldOffset) { SetPosition(position() + worldOffset); }
-  Vector3 TransformPoint(Vector3 local) const { return localToWorldMatrix().MultiplyPoint(local); }
+  Vector3 TransformPoint(Vector3 local) const { return World().matrix.MultiplyPoint(local); }
   Vector3 InverseTransformPoint(Vector3 world) const {
-    return localToWorldMatrix().Inverse().MultiplyPoint(world);
+    return World().matrix.Inverse().MultiplyPoint(world);
   }
   Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
 
-  Matrix4x4 localToWorldMatrix() const;
+  const Matrix4x4& localToWorldMatrix() const { return World().matrix; }
+
+  // The scene calls it when the object moves to another parent.
+  void ParentChanged() { Moved(); }
 
  private:
+  struct WorldPlacement {
+    Matrix4x4 matrix;
+    Vector3 position;
+    Quaternion rotation;
+  };
+  // Marks this transform and everything below it for new world values. A stale transform's
+  // whole subtree is stale already (a world value is composed from the parent's), so the walk
+  // stops at the first one it finds.
+  void Moved() {
+    if (!worldStale_) MarkStale();
+  }
+  void MarkStale();
+  const WorldPlacement& World() const {
+    if (worldStale_) Compose();
+    return world_;
+  }
+  void Compose() const;
+
   SceneObject& owner_;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();
+  mutable WorldPlacement world_;
+  mutable bool worldStale_ = true;
 };
 
 }  // namespace sp

@@ -41,29 +41,37 @@ struct ScratchDir {
 };
 
 // The first level played once by the built-in player with winning aims and its input
-// recorded; the benchmark replays that input, so the look-ahead costs nothing there.
+// recorded, on a portrait screen `width` pixels wide; the benchmarks replay that input, so the
+// look-ahead costs nothing there.
 struct RecordedLevel {
-  RecordedLevel() {
+  explicit RecordedLevel(int width) : width(width) {
     test::HeadlessGame game({.assets = kAssets,
                              .dataDir = dir.path + "/record",
                              .seed = kSeed,
                              .platform = RuntimePlatform::Desktop,
                              .levels = 1,
                              .sloppiness = 0,
-                             .record = input()});
+                             .record = input(),
+                             .screenWidth = width,
+                             .screenHeight = width * 16 / 9});
     while (!App::QuitRequested() && frames < 100000) {
       game.Frame();
       ++frames;
     }
   }
   std::string input() const { return dir.path + "/level.txt"; }
+  std::string screen() const { return std::to_string(width) + "x" + std::to_string(width * 16 / 9); }
+  int width;
   ScratchDir dir;
   int64_t frames = 0;
 };
 
-const RecordedLevel& Level() {
-  static RecordedLevel level;
-  return level;
+// The phone's screen (1080 × 1920, the headless default) or the desktop window's (540 × 960).
+const RecordedLevel& Level(int width = 1080) {
+  static RecordedLevel phone(1080);
+  if (width == 1080) return phone;
+  static RecordedLevel window(540);
+  return window;
 }
 
 void BM_Game_LevelHeadless(benchmark::State& state) {
@@ -189,10 +197,11 @@ void BM_Game_StartUp(benchmark::State& state) {
 }
 BENCHMARK(BM_Game_StartUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
-// Peak resident memory of the executable over the recorded level, headless and drawn offscreen.
+// Peak resident memory of the executable over the recorded level, headless and drawn offscreen,
+// on the screen the level was recorded on (so that its presses land where they did).
 void BM_Game_LevelMemory(benchmark::State& state) {
-  const RecordedLevel& level = Level();
   const bool drawn = state.range(0) != 0;
+  const RecordedLevel& level = Level(static_cast<int>(state.range(1)));
   double peak = 0;
   for (auto _ : state) {
     ScratchDir dir;
@@ -202,9 +211,8 @@ void BM_Game_LevelMemory(benchmark::State& state) {
                                      "--platform", "desktop",
                                      "--data-dir", dir.path,
                                      "--input",    level.input(),
+                                     "--screen",   level.screen(),
                                      "--log",      log};
-    // The recording's screen (the headless one), so that its presses land where they did.
-    if (drawn) args.insert(args.end(), {"--screen", "1080x1920"});
     if (!drawn) args.insert(args.begin(), "--headless");
     Run r = RunGame(args);
     // The replay must have cleared the level, as it did in the recording.
@@ -219,9 +227,10 @@ void BM_Game_LevelMemory(benchmark::State& state) {
   state.counters["peak_MB"] = peak / (1024 * 1024);
 }
 BENCHMARK(BM_Game_LevelMemory)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("drawn")
+    ->Args({0, 1080})
+    ->Args({1, 540})  // the desktop window
+    ->Args({1, 1080})
+    ->ArgNames({"drawn", "width"})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);

@@ -44,6 +44,8 @@ class HeadlessGame {
     std::string replay{};  // an input file to replay (--input), or empty
     std::string record{};  // where to record the input (--record), or empty
     float gameSpeed = 1;   // the game's test speed (GameSetting's), seconds of play a second
+    int screenWidth = 1080;  // the screen in pixels (a phone's, portrait)
+    int screenHeight = 1920;
   };
 
   explicit HeadlessGame(const Options& o) : scene_(std::make_unique<Scene>()) {
@@ -51,7 +53,7 @@ class HeadlessGame {
     Random::Seed(o.seed);
     App::Reset();
     App::SetPlatform(o.platform);
-    Screen::SetSize(1080, 1920);
+    Screen::SetSize(o.screenWidth, o.screenHeight);
     Resources::SetSearchPath(o.assets.empty() ? std::vector<std::string>{}
                                               : std::vector<std::string>{o.assets});
     Content::ClearCache();

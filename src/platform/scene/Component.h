@@ -10,8 +10,10 @@
 // and on physics contacts: OnTriggerEnter and OnControllerColliderHit.
 // A ContentError raised by any of them is caught, logged and ends that call only.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/routine/Routine.h"
 #include "platform/scene/Object.h"
@@ -54,6 +56,18 @@ class Component : public Object {
   // The fields that content files may author, in order. Default: none.
   virtual void AuthoredFields(Fields& /*f*/) {}
 
+  // The per-frame callbacks that the type defines, so that a phase calls only the components
+  // that have something to do in it. SP_COMPONENT tells them from the class; without it, all.
+  enum FrameCallback : uint8_t { kUpdate = 1, kLateUpdate = 2, kOnGUI = 4 };
+  virtual uint8_t frameCallbacks() const { return kUpdate | kLateUpdate | kOnGUI; }
+  template <typename T>
+  static constexpr uint8_t FrameCallbacksOf() {
+    // A type that does not override a callback names Component's own.
+    return (std::is_same_v<decltype(&T::Update), void (Component::*)()> ? 0 : kUpdate) |
+           (std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()> ? 0 : kLateUpdate) |
+           (std::is_same_v<decltype(&T::OnGUI), void (Component::*)()> ? 0 : kOnGUI);
+  }
+
   // ---- routines ----
   // Runs the routine's first step now; the scheduler steps it once per frame from then on.
   // Ends with the routine, StopRoutine, or this object's destruction or deactivation.
@@ -75,10 +89,11 @@ class Component : public Object {
 };
 
 // Inside a component class: `SP_COMPONENT(PlayerController)` names the type for content files.
-#define SP_COMPONENT(Type)                             \
- public:                                               \
-  static constexpr const char* kTypeName = #Type;      \
-  const char* TypeName() const override { return kTypeName; }
+#define SP_COMPONENT(Type)                                    \
+ public:                                                      \
+  static constexpr const char* kTypeName = #Type;             \
+  const char* TypeName() const override { return kTypeName; } \
+  uint8_t frameCallbacks() const override { return FrameCallbacksOf<std::remove_cvref_t<decltype(*this)>>(); }
 
 std::string ToText(const Component* c);
 inline std::string ToText(const Component& c) { return c.ToString(); }

@@ -68,8 +68,7 @@ class Ref {
     }
   }
   template <typename U>
-    requires std::is_base_of_v<T, U>
-  Ref(const Ref<U>& other) : Ref(other.get()) {}
+  requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
   T* get() const {
     if (generation_ == 0) return nullptr;

@@ -311,50 +311,63 @@ std::vector<SceneObject*> Scene::AllObjects() const {
 void Scene::Snapshot() {
   if (!snapshotStale_) return;
   snapshotStale_ = false;
-  snapshot_.clear();
+  lists_.starts.clear();
+  lists_.updates.clear();
+  lists_.lateUpdates.clear();
+  lists_.guis.clear();
   auto take = [this](SceneObject& o) {
     if (o.destroying_ || o.building_ || !o.activeInHierarchy_) return;
-    for (const auto& c : o.components_)
-      if (c->enabled_ && c->alive()) snapshot_.emplace_back(c.get());
+    for (const auto& c : o.components_) {
+      if (!c->enabled_ || !c->alive()) continue;
+      if (!c->started_) lists_.starts.emplace_back(c.get());
+      uint8_t has = c->frameCallbacks();
+      if (has & Component::kUpdate) lists_.updates.emplace_back(c.get());
+      if (has & Component::kLateUpdate) lists_.lateUpdates.emplace_back(c.get());
+      if (has & Component::kOnGUI) lists_.guis.emplace_back(c.get());
+    }
   };
   for (size_t i = 0; i < roots_.size(); ++i) VisitAll(*roots_[i], take);
 }
 
-// A component in the callback list still runs when it is alive (the Ref), enabled and on an
+// A component in a callback list still runs when it is alive (the Ref), enabled and on an
 // active object: a callback earlier in the phase may have changed any of them.
-bool Scene::StillRuns(const Component* c) {
-  return c && c->enabled_ && c->owner_->activeInHierarchy_;
-}
+bool Scene::StillRuns(const Component* c) { return c && c->enabled_ && c->owner_->activeInHierarchy_; }
 
 void Scene::RunStarts() {
   Snapshot();
-  for (size_t i = 0; i < snapshot_.size(); ++i) {
-    Component* c = snapshot_[i].get();
+  std::vector<Ref<Component>>& starts = lists_.starts;
+  for (size_t i = 0; i < starts.size(); ++i) {
+    Component* c = starts[i].get();
     if (!StillRuns(c) || c->started_) continue;
     c->started_ = true;
     Guard(c, "Start", [&] { c->Start(); });
   }
+  // What is left waits for its object or itself to be enabled (which rebuilds the lists).
+  std::erase_if(starts, [](const Ref<Component>& r) {
+    Component* c = r.get();
+    return !c || c->started_;
+  });
 }
 
 template <typename F>
-void Scene::RunStarted(const char* callback, F&& call) {
+void Scene::RunStarted(const std::vector<Ref<Component>>& list, const char* callback, F&& call) {
   Snapshot();
-  for (size_t i = 0; i < snapshot_.size(); ++i) {
-    Component* c = snapshot_[i].get();
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i].get();
     if (StillRuns(c) && c->started_) Guard(c, callback, [&] { call(*c); });
   }
 }
 
 void Scene::RunUpdates() {
-  RunStarted("Update", [](Component& c) { c.Update(); });
+  RunStarted(lists_.updates, "Update", [](Component& c) { c.Update(); });
 }
 
 void Scene::RunLateUpdates() {
-  RunStarted("LateUpdate", [](Component& c) { c.LateUpdate(); });
+  RunStarted(lists_.lateUpdates, "LateUpdate", [](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::RunGUI() {
-  RunStarted("OnGUI", [](Component& c) { c.OnGUI(); });
+  RunStarted(lists_.guis, "OnGUI", [](Component& c) { c.OnGUI(); });
 }
 
 void Scene::Tick() {
@@ -366,8 +379,8 @@ void Scene::Tick() {
 }
 
 void Scene::ReportError(const Component* c, const char* callback, const std::exception& e) {
-  std::string where = c ? std::string(c->TypeName()) + "." + callback + " on '" + c->ToString() + "'"
-                        : std::string(callback);
+  std::string where =
+      c ? std::string(c->TypeName()) + "." + callback + " on '" + c->ToString() + "'" : std::string(callback);
   if (dynamic_cast<const ContentError*>(&e))
     Log::Error("content error in " + where + ": " + e.what());
   else
@@ -377,7 +390,9 @@ void Scene::ReportError(const Component* c, const char* callback, const std::exc
 // ---------------------------------------------------------------------------------------------
 // Free functions on the current scene
 
-SceneObject* Instantiate(std::string_view p, SceneObject* parent) { return Scene::Current().Instantiate(p, parent); }
+SceneObject* Instantiate(std::string_view p, SceneObject* parent) {
+  return Scene::Current().Instantiate(p, parent);
+}
 SceneObject* Instantiate(std::string_view p, Vector3 pos, Quaternion rot, SceneObject* parent) {
   return Scene::Current().Instantiate(p, pos, rot, parent);
 }

@@ -131,13 +131,13 @@ class Scene {
   void MarkActivation(SceneObject& o, bool parentActive, std::vector<Ref<SceneObject>>& changed);
   void NotifyEnable(Component& c);
   void NotifyDisable(Component& c);
-  // The callback list is rebuilt only when something it depends on has changed: the hierarchy
-  // or its order, activation, a component added, enabled, disabled or destroyed.
+  // The callback lists are rebuilt only when something they depend on has changed: the
+  // hierarchy or its order, activation, a component added, enabled, disabled or destroyed.
   void Snapshot();
   void ListsChanged() { snapshotStale_ = true; }
   static bool StillRuns(const Component* c);
   template <typename F>
-  void RunStarted(const char* callback, F&& call);
+  void RunStarted(const std::vector<Ref<Component>>& list, const char* callback, F&& call);
   template <typename F>
   void VisitAll(SceneObject& o, F& f) const {
     f(o);
@@ -149,7 +149,12 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> graveyardObjects_;
   std::vector<std::unique_ptr<Component>> graveyardComponents_;
   std::vector<Ref<Object>> pendingDestroy_;
-  std::vector<Ref<Component>> snapshot_;  // reused between phases so a frame does not allocate
+  // Enabled components of active objects in hierarchy order: those not yet started, and those
+  // with each per-frame callback. Reused between phases so that a frame does not allocate.
+  struct CallbackLists {
+    std::vector<Ref<Component>> starts, updates, lateUpdates, guis;
+  };
+  CallbackLists lists_;
   bool snapshotStale_ = true;
   Scheduler scheduler_;
   Scene* previous_ = nullptr;

@@ -55,9 +55,7 @@ class Transform {
 
   void Translate(Vector3 worldOffset) { SetPosition(position() + worldOffset); }
   Vector3 TransformPoint(Vector3 local) const { return World().matrix.MultiplyPoint(local); }
-  Vector3 InverseTransformPoint(Vector3 world) const {
-    return World().matrix.Inverse().MultiplyPoint(world);
-  }
+  Vector3 InverseTransformPoint(Vector3 world) const { return World().matrix.Inverse().MultiplyPoint(world); }
   Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
 
   const Matrix4x4& localToWorldMatrix() const { return World().matrix; }

@@ -106,6 +106,26 @@ TEST(Camera, MainIsTheEnabledCameraTaggedMainCameraAndUsesTheScreenSize) {
   EXPECT_NEAR(c->WorldToScreenPoint({0, 0, 5}).x, 540, 1e-3f);
   c->SetEnabled(false);
   EXPECT_EQ(Camera::main(), nullptr);
+  c->SetEnabled(true);
+  o->SetActive(false);
+  EXPECT_EQ(Camera::main(), nullptr);
+  o->SetActive(true);
+
+  // Of two tagged cameras the first in hierarchy order, whichever was enabled first.
+  SceneObject* front = scene.CreateObject("Front");
+  front->SetTag("MainCamera");
+  Camera* first = front->AddComponent<Camera>();
+  EXPECT_EQ(Camera::main(), c);
+  front->SetAsFirstSibling();
+  EXPECT_EQ(Camera::main(), first);
+  scene.DestroyImmediate(front);
+  EXPECT_EQ(Camera::main(), c);
+
+  {
+    Scene sandbox;  // current while it lives: the first scene's camera is not its main one
+    EXPECT_EQ(Camera::main(), nullptr);
+  }
+  EXPECT_EQ(Camera::main(), c);
 }
 
 }  // namespace

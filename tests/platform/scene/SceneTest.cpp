@@ -115,6 +115,84 @@ TEST_F(SceneTest, WorldPlacementFollowsParents) {
   EXPECT_TRUE(child->transform().localScale() == Vector3(2, 2, 2));
 }
 
+// World values are kept between reads; every change above an object must still reach it.
+TEST_F(SceneTest, WorldPlacementIsComposedAgainWhenAnythingAboveChanges) {
+  SceneObject* top = scene.CreateObject("Top");
+  SceneObject* middle = scene.CreateObject("Middle", top);
+  SceneObject* leaf = scene.CreateObject("Leaf", middle);
+  SceneObject* other = scene.CreateObject("Other");
+  other->transform().SetLocalPosition({0, 5, 0});
+  leaf->transform().SetLocalPosition({0, 0, 1});
+  auto near = [](Vector3 a, Vector3 b) { return (a - b).Magnitude() < 1e-5f; };
+  EXPECT_TRUE(near(leaf->transform().position(), {0, 0, 1}));
+
+  top->transform().SetLocalPosition({3, 0, 0});
+  EXPECT_TRUE(near(leaf->transform().position(), {3, 0, 1}));
+  top->transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
+  EXPECT_TRUE(near(leaf->transform().position(), {4, 0, 0}));
+  EXPECT_TRUE(near(leaf->transform().forward(), {1, 0, 0}));
+  middle->transform().SetLocalScale({1, 1, 3});
+  EXPECT_TRUE(near(leaf->transform().position(), {6, 0, 0}));
+  top->transform().SetPosition({0, 0, 0});
+  EXPECT_TRUE(near(leaf->transform().position(), {3, 0, 0}));
+
+  middle->SetParent(other, false);  // local values kept, so the world ones move
+  EXPECT_TRUE(near(leaf->transform().position(), {0, 5, 3}));
+  EXPECT_TRUE(near(leaf->transform().forward(), {0, 0, 1}));
+  other->transform().SetLocalPosition({0, 0, 0});
+  EXPECT_TRUE(near(leaf->transform().TransformPoint({0, 1, 0}), {0, 1, 3}));
+}
+
+// The lists of components a phase calls are kept between frames; every kind of change to the
+// scene must still show in the next frame's calls.
+TEST_F(SceneTest, EachFrameCallsWhatTheSceneHoldsNow) {
+  SceneObject* a = scene.CreateObject("A");
+  SceneObject* b = scene.CreateObject("B");
+  auto* ra = a->AddComponent<Recorder>();
+  auto* rb = b->AddComponent<Recorder>();
+  ra->label = "a";
+  rb->label = "b";
+  auto updates = [&] {
+    gEvents.clear();
+    Frame();
+    std::string out;
+    for (const std::string& e : gEvents)
+      if (e.ends_with(".Update")) out += e.substr(0, e.find('.'));
+    return out;
+  };
+  EXPECT_EQ(updates(), "ab");
+  EXPECT_EQ(updates(), "ab");
+
+  rb->SetEnabled(false);
+  EXPECT_EQ(updates(), "a");
+  rb->SetEnabled(true);
+  EXPECT_EQ(updates(), "ab");
+
+  b->SetAsFirstSibling();
+  EXPECT_EQ(updates(), "ba");
+  b->SetAsLastSibling();
+  EXPECT_EQ(updates(), "ab");
+
+  auto* rc = a->AddComponent<Recorder>();  // a second one on a live object
+  rc->label = "c";
+  gEvents.clear();
+  Frame();
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"c.Start", "a.Update", "c.Update", "b.Update", "a.LateUpdate",
+                                               "c.LateUpdate", "b.LateUpdate"}));
+
+  a->SetActive(false);
+  EXPECT_EQ(updates(), "b");
+  b->SetParent(a);  // under an inactive object
+  EXPECT_EQ(updates(), "");
+  a->SetActive(true);
+  EXPECT_EQ(updates(), "acb");
+
+  scene.DestroyImmediate(rc);
+  EXPECT_EQ(updates(), "ab");
+  scene.DestroyImmediate(b);
+  EXPECT_EQ(updates(), "a");
+}
+
 TEST_F(SceneTest, TemplatesInstantiateWithAuthoredFields) {
   SceneObject* o = scene.Instantiate("Test/Sample");
   ASSERT_NE(o, nullptr);

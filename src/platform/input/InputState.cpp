@@ -63,6 +63,8 @@ void InputState::Reset() {
   queuedKeys_.clear();
   keys_.clear();
   down_ = held_ = up_ = false;
+  position_ = {};
+  owner_ = {PointerSource::Mouse, 0};
 }
 
 bool InputState::KeyDown(std::string_view name) const {

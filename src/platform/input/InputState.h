@@ -34,7 +34,8 @@ class InputState {
 
   // Takes the queued events that belong to this frame into the snapshot.
   void BeginFrame();
-  // Forgets everything: nothing held, empty queue (a new run, or the app going to background).
+  // Forgets everything: nothing held, empty queue, the pointer back at the origin (a new run,
+  // which a replay must start from exactly, or the app going to background).
   void Reset();
 
   bool pointerDown() const { return down_; }

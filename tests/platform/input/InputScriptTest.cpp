@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/app/FrameLoop.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputReplay.h"
 #include "platform/input/InputScript.h"
@@ -84,6 +85,7 @@ TEST(InputSystem, ReplaysAScriptThroughTheFramesAndRecordsWhatItTookIn) {
     out << "2 down 100 200\n2 up 100 150\n4 key escape\n5 down 10 10\n6 move 20 20\n7 up 30 30\n";
   }
   std::string error;
+  Time::Reset();  // the script's frame numbers count from the first frame
   ASSERT_TRUE(InputSystem::Start({script, record}, error)) << error;
   Scene scene;
   std::vector<std::string> seen;

@@ -105,6 +105,7 @@ TEST(InputState, ResetForgetsAHeldPointer) {
   s.Reset();
   s.BeginFrame();
   EXPECT_FALSE(s.pointerHeld());
+  EXPECT_TRUE(s.pointerPosition() == Vector2(0, 0)) << "a new run starts from the same state";
   s.Queue(Finger(Down, 4, 3, 3));
   s.BeginFrame();
   EXPECT_TRUE(s.pointerDown()) << "a new press after the reset counts";

@@ -53,6 +53,7 @@ void Stop() {
   s.state.Reset();
   s.replay = InputReplay();
   Input::SetFrame({});
+  UISelection::SetPointerHeld(false);
 }
 
 void Feed(const PointerEvent& event) { S().state.Queue(event); }
@@ -72,6 +73,7 @@ void Snapshot(uint64_t frame) {
   // The UI selection follows the press before any callback of the frame runs, so every reader
   // of this frame (and a full-screen overlay holding the input) sees the same selection.
   if (f.pointerDown) UISelection::Press(s.state.pointerPosition());
+  UISelection::SetPointerHeld(f.pointerHeld);
 }
 
 }  // namespace sp::InputSystem

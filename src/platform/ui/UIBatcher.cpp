@@ -9,7 +9,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/UIDrawList.h"
+#include "platform/ui/UISelection.h"
 
 namespace sp {
 
@@ -55,10 +57,34 @@ void AppendParticles(const ParticleSystem& ps, UIDrawList& out) {
   out.batches.back().count += static_cast<int>(tris.size());
 }
 
-void Walk(SceneObject& o, const Matrix4x4& parentWorld, UIDrawList& out) {
+// A button held down is drawn a little smaller about its pivot and a little darker, with all
+// that is on it, so that a finger sees its press land.
+constexpr float kPressedScale = 0.94f;
+constexpr float kPressedShade = 0.82f;
+
+bool DrawnPressed(const SceneObject& o) {
+  if (UISelection::pressed() != &o) return false;
+  const auto* s = o.GetComponent<Selectable>();
+  return s && s->interactable;
+}
+
+void Shade(UIVertex* v, size_t n, float shade) {
+  for (size_t i = 0; i < n; ++i) {
+    Color32& c = v[i].color;
+    c.r = static_cast<uint8_t>(c.r * shade);
+    c.g = static_cast<uint8_t>(c.g * shade);
+    c.b = static_cast<uint8_t>(c.b * shade);
+  }
+}
+
+void Walk(SceneObject& o, const Matrix4x4& parentWorld, float shade, UIDrawList& out) {
   if (!o.activeInHierarchy()) return;
   const Transform& t = o.transform();
   Matrix4x4 world = parentWorld * Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+  if (DrawnPressed(o)) {
+    world = world * Matrix4x4::Scale(Vector3::One() * kPressedScale);
+    shade *= kPressedShade;
+  }
   for (const auto& c : o.components()) {
     if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
       if (ps->alive() && ps->enabled() && ps->ui) AppendParticles(*ps, out);  // already in screen pixels
@@ -70,6 +96,7 @@ void Walk(SceneObject& o, const Matrix4x4& parentWorld, UIDrawList& out) {
     if (mesh.empty()) continue;
     size_t start = out.vertices.size();
     out.Append(mesh.data(), mesh.size());
+    if (shade < 1) Shade(out.vertices.data() + start, out.vertices.size() - start, shade);
     const auto& m = world.m;
     for (size_t i = start; i < out.vertices.size(); ++i) {
       Vector3& p = out.vertices[i].position;
@@ -79,14 +106,14 @@ void Walk(SceneObject& o, const Matrix4x4& parentWorld, UIDrawList& out) {
       p = q;
     }
   }
-  for (size_t i = 0; i < o.childCount(); ++i) Walk(*o.child(i), world, out);
+  for (size_t i = 0; i < o.childCount(); ++i) Walk(*o.child(i), world, shade, out);
 }
 
 }  // namespace
 
 void AppendTree(SceneObject& root, UIDrawList& out) {
   SceneObject* parent = root.parent();
-  Walk(root, parent ? parent->transform().localToWorldMatrix() : Matrix4x4::Identity(), out);
+  Walk(root, parent ? parent->transform().localToWorldMatrix() : Matrix4x4::Identity(), 1, out);
 }
 
 void Build(const Scene& scene, UIDrawList& out) {

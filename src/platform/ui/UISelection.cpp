@@ -16,6 +16,7 @@ Ref<SceneObject>& Selected() {
   static Ref<SceneObject> s;
   return s;
 }
+bool gHeld = false;
 
 // Depth-first over the canvas in sibling order, as the UI is drawn: later graphics are drawn on
 // top, so the last hit found is the top-most. Inactive objects and disabled graphics catch nothing.
@@ -29,6 +30,8 @@ void HitTest(SceneObject& o, Vector2 p, SceneObject*& top) {
 }  // namespace
 
 SceneObject* current() { return Selected().get(); }
+SceneObject* pressed() { return gHeld ? current() : nullptr; }
+void SetPointerHeld(bool held) { gHeld = held; }
 void Set(SceneObject* selected) { Selected() = selected; }
 void Clear() { Selected().Reset(); }
 

@@ -16,6 +16,10 @@ namespace UISelection {
 SceneObject* current();
 void Set(SceneObject* selected);
 void Clear();
+// The selection while the pointer that made it is still down (a button being pressed), so
+// that it can be drawn pressed; null otherwise. The frame loop reports the pointer each frame.
+SceneObject* pressed();
+void SetPointerHeld(bool held);
 // The top-most active raycast-target graphic's object under a screen point; null if none.
 SceneObject* HitTop(Vector2 screenPoint);
 // Hit-tests the active canvases at a screen point (pixels from the bottom-left) and updates

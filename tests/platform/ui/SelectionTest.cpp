@@ -5,6 +5,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIBatcher.h"
+#include "platform/ui/UIDrawList.h"
 #include "platform/ui/UISelection.h"
 
 namespace sp {
@@ -16,7 +18,10 @@ class SelectionTest : public testing::Test {
     UISelection::Clear();
     canvas = uitest::MakeCanvas(scene);
   }
-  void TearDown() override { UISelection::Clear(); }
+  void TearDown() override {
+    UISelection::Clear();
+    UISelection::SetPointerHeld(false);
+  }
   // A button: an image that catches presses and a selectable, centred at `p` on a 1080 × 1920 screen.
   SceneObject* Button(const char* name, Vector2 p, Vector2 size = {300, 120}, SceneObject* parent = nullptr) {
     SceneObject* o = uitest::MakeElement(scene, parent ? parent : canvas, name, p - Vector2{540, 960}, size);
@@ -119,6 +124,55 @@ TEST_F(SelectionTest, TheSelectionForgetsADestroyedButton) {
   EXPECT_EQ(Press(540, 960), b);
   scene.DestroyImmediate(b);
   EXPECT_EQ(UISelection::current(), nullptr);
+}
+
+// A button under a held pointer is drawn pressed: smaller about its centre and darker, with
+// what is on it; the rest of the UI is drawn as it is.
+TEST_F(SelectionTest, AHeldButtonIsDrawnPressed) {
+  SceneObject* button = Button("Submit", {540, 800}, {300, 120});
+  SceneObject* label = uitest::MakeElement(scene, button, "Label", {0, 0}, {100, 40});
+  label->AddComponent<Image>();
+  SceneObject* other = Button("Other", {540, 300});
+  struct Drawn {
+    float left, right, bottom, top;
+    uint8_t red;
+  };
+  // The screen extent and the red channel of each image, in drawing order.
+  auto draw = [&] {
+    UIDrawList list;
+    UIBatcher::Build(scene, list);
+    std::vector<Drawn> out;
+    for (size_t i = 0; i + 6 <= list.vertices.size(); i += 6) {
+      Drawn d{1e9f, -1e9f, 1e9f, -1e9f, list.vertices[i].color.r};
+      for (size_t k = i; k < i + 6; ++k) {
+        Vector3 p = list.vertices[k].position;
+        d = {std::min(d.left, p.x), std::max(d.right, p.x), std::min(d.bottom, p.y), std::max(d.top, p.y), d.red};
+      }
+      out.push_back(d);
+    }
+    return out;
+  };
+  const std::vector<Drawn> idle = draw();
+  ASSERT_EQ(idle.size(), 3u);
+
+  ASSERT_EQ(Press(540, 800), button);
+  UISelection::SetPointerHeld(true);
+  const std::vector<Drawn> held = draw();
+  ASSERT_EQ(held.size(), 3u);
+  for (int i : {0, 1}) {  // the button and its label
+    EXPECT_NEAR(held[i].right - held[i].left, 0.94f * (idle[i].right - idle[i].left), 0.5f);
+    EXPECT_NEAR((held[i].left + held[i].right) / 2, (idle[i].left + idle[i].right) / 2, 0.5f);
+    EXPECT_NEAR((held[i].bottom + held[i].top) / 2, (idle[i].bottom + idle[i].top) / 2, 0.5f);
+    EXPECT_LT(held[i].red, idle[i].red);
+  }
+  EXPECT_EQ(held[2].right - held[2].left, idle[2].right - idle[2].left) << "another button is not pressed";
+  EXPECT_EQ(held[2].red, idle[2].red);
+
+  UISelection::SetPointerHeld(false);
+  EXPECT_EQ(draw()[0].red, idle[0].red) << "released";
+  button->GetComponent<Selectable>()->interactable = false;
+  UISelection::SetPointerHeld(true);
+  EXPECT_EQ(draw()[0].red, idle[0].red) << "a button that is not interactable does not go down";
 }
 
 }  // namespace

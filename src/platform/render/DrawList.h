@@ -35,7 +35,9 @@ struct ParticleInstance {
   float size;         // world units, edge length
   float color[4];
   float rotation;  // radians, about the view axis
-  float pad[3];
+  float aspect;    // height over width
+  float solid;     // 1: one flat colour (a flake); 0: the soft spot
+  float pad;
 };
 
 struct ParticleBatch {

@@ -371,7 +371,8 @@ void GlBackend::DrawParticles(const DrawList& list) {
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kParticleStride, Offset(base));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kParticleStride, Offset(base + 16));
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, kParticleStride, Offset(base + 32));
+    // Rotation, aspect and solid, one after the other.
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, kParticleStride, Offset(base + 32));
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(b.count));
   }
 }

@@ -95,4 +95,10 @@ float ParticleSim::SizeOf(const ParticleSettings& s, const Particle& p) {
   return (s.startSize + (s.endSize - s.startSize) * t) * p.scale;
 }
 
+float ParticleSim::AspectOf(const ParticleSettings& s, const Particle& p) {
+  if (s.shape == ParticleShape::Spot) return 1;
+  // The tumble runs a little faster than the turn, so no two flakes look alike for long.
+  return 0.55f * (0.2f + 0.8f * std::fabs(std::cos(1.7f * p.rotation)));
+}
+
 }  // namespace sp

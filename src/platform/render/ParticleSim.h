@@ -11,9 +11,14 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Quaternion.h"
+#include "platform/core/TextForm.h"
 #include "platform/core/Vector.h"
 
 namespace sp {
+
+// What a particle looks like: a soft round spot (smoke, sparks), or a flake of paper, a solid
+// rectangle that tumbles as it turns (confetti).
+enum class ParticleShape { Spot, Flake };
 
 struct ParticleSettings {
   float duration = 1;  // seconds of emission per play
@@ -35,8 +40,9 @@ struct ParticleSettings {
   std::vector<Vector3> palette;  // when set, each particle is tinted by one of these (confetti)
   float gravity = 0;             // downwards, units per second²
   float spin = 0;                // degrees per second; each particle turns at a random rate in ±spin
-  bool worldSpace = true;        // particles stay where they were born (false: they move with the emitter)
-  bool ui = false;               // drawn on the canvas in pixels instead of in the 3D scene
+  ParticleShape shape = ParticleShape::Spot;
+  bool worldSpace = true;  // particles stay where they were born (false: they move with the emitter)
+  bool ui = false;         // drawn on the canvas in pixels instead of in the 3D scene
   int maxParticles = 1000;
 };
 
@@ -74,6 +80,9 @@ class ParticleSim {
 
   static Color ColorOf(const ParticleSettings& s, const Particle& p);
   static float SizeOf(const ParticleSettings& s, const Particle& p);
+  // The height of a particle's quad over its width (`SizeOf`): 1 for a spot; a flake is a
+  // narrow strip whose height swings with its turn, as paper seen edge-on and then flat.
+  static float AspectOf(const ParticleSettings& s, const Particle& p);
 
  private:
   void Emit(const ParticleSettings& s, const Emitter& e, int count);
@@ -84,3 +93,5 @@ class ParticleSim {
 };
 
 }  // namespace sp
+
+SP_ENUM_NAMES(sp::ParticleShape, "Spot", "Flake");

@@ -93,6 +93,7 @@ void ParticleSystem::AuthoredFields(Fields& f) {
   f.Field("palette", palette);
   f.Field("gravity", gravity);
   f.Field("spin", spin);
+  f.Field("shape", shape);
   f.Field("worldSpace", worldSpace);
   f.Field("ui", ui);
   f.Field("maxParticles", maxParticles);

@@ -129,6 +129,8 @@ void ScenePass::AddParticles(const ParticleSystem& ps, DrawList& list, float tim
     q.size = ParticleSim::SizeOf(ps, p);
     Store(q.color, ParticleSim::ColorOf(ps, p) * tint);
     q.rotation = p.rotation;
+    q.aspect = ParticleSim::AspectOf(ps, p);
+    q.solid = ps.shape == ParticleShape::Flake ? 1.0f : 0.0f;
     list.particles.push_back(q);
   }
   uint32_t count = static_cast<uint32_t>(list.particles.size()) - first;
@@ -249,11 +251,16 @@ void ScenePass::AppendScreenParticles(const ParticleSystem& ps, std::vector<Scre
   for (const ParticleSim::Particle& p : ps.particles()) {
     Vector3 c = ps.worldSpace ? p.position : m.MultiplyPoint(p.position);
     float half = ParticleSim::SizeOf(ps, p) * 0.5f;
+    float aspect = ParticleSim::AspectOf(ps, p);
+    // A flake samples the spot's solid middle only: one flat colour with hard edges.
+    bool solid = ps.shape == ParticleShape::Flake;
     Color col = ParticleSim::ColorOf(ps, p) * tint;
     uint8_t r = Byte(col.r), g = Byte(col.g), b = Byte(col.b), a = Byte(col.a);
     float cs = std::cos(p.rotation) * half, sn = std::sin(p.rotation) * half;
-    // Corners (−1,−1) (1,−1) (1,1) (−1,1) turned by the particle's rotation.
+    // Corners (−1,−1) (1,−1) (1,1) (−1,1), the height times the aspect, turned by the rotation.
     auto corner = [&](float x, float y, float u, float w) {
+      y *= aspect;
+      if (solid) u = w = 0.5f;
       return ScreenVertex{c.x + x * cs - y * sn, c.y + x * sn + y * cs, u, w, r, g, b, a};
     };
     ScreenVertex q0 = corner(-1, -1, 0, 0), q1 = corner(1, -1, 1, 0), q2 = corner(1, 1, 1, 1),

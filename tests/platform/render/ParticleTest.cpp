@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/ParticleSim.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/ScenePass.h"
 #include "platform/scene/Scene.h"
 
 namespace sp {
@@ -152,6 +153,49 @@ TEST_F(ParticleSystemTest, LocalEffectsMoveWithTheirObjectWorldEffectsStay) {
   EXPECT_TRUE(local->WorldPosition(local->particles()[0]) == Vector3(5, 0, 0));
   EXPECT_TRUE(world->WorldPosition(world->particles()[0]) == Vector3(0, 0, 0));
   EXPECT_TRUE(local->bounds().Contains({5, 0, 0}));
+}
+
+// On the canvas a spot is a square quad over the whole soft texture; a flake (confetti) is a
+// narrower strip of one flat colour whose height swings as it turns.
+TEST_F(ParticleSystemTest, SpotsAndFlakesOnTheCanvas) {
+  struct Case {
+    ParticleShape shape;
+    float minAspect, maxAspect;
+    bool solid;
+  };
+  for (const Case& c :
+       {Case{ParticleShape::Spot, 1, 1, false}, Case{ParticleShape::Flake, 0.1f, 0.56f, true}}) {
+    ParticleSystem* ps = Add("Effect", nullptr);
+    ps->ui = true;
+    ps->shape = c.shape;
+    ps->startSize = ps->endSize = 20;
+    ps->spin = 720;
+    ps->Play();
+    float lowest = 1e9f, highest = 0;
+    for (int f = 0; f < 10; ++f) {
+      std::vector<ScreenVertex> quads;
+      ScenePass::AppendScreenParticles(*ps, quads);
+      ASSERT_EQ(quads.size(), 3u * 6);
+      for (size_t q = 0; q < quads.size(); q += 6) {
+        // Corners 0, 1 and 2 of a quad: the bottom edge is the width, the right edge the height.
+        auto edge = [&](size_t a, size_t b) {
+          return std::hypot(quads[q + a].x - quads[q + b].x, quads[q + a].y - quads[q + b].y);
+        };
+        float aspect = edge(1, 2) / edge(0, 1);
+        lowest = std::min(lowest, aspect);
+        highest = std::max(highest, aspect);
+        EXPECT_NEAR(edge(0, 1), 20, 1e-3f);
+        for (size_t k = q; k < q + 6; ++k)
+          if (c.solid) EXPECT_TRUE(quads[k].u == 0.5f && quads[k].v == 0.5f);
+        if (!c.solid) EXPECT_TRUE(quads[q].u == 0 && quads[q + 2].u == 1);
+      }
+      ps->Simulate(kDt);
+    }
+    EXPECT_GE(lowest, c.minAspect - 1e-4f);
+    EXPECT_LE(highest, c.maxAspect + 1e-4f);
+    if (c.solid) EXPECT_GT(highest - lowest, 0.1f) << "a flake tumbles";
+    scene.DestroyImmediate(&ps->gameObject());
+  }
 }
 
 }  // namespace

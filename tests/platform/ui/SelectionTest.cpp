@@ -146,7 +146,8 @@ TEST_F(SelectionTest, AHeldButtonIsDrawnPressed) {
       Drawn d{1e9f, -1e9f, 1e9f, -1e9f, list.vertices[i].color.r};
       for (size_t k = i; k < i + 6; ++k) {
         Vector3 p = list.vertices[k].position;
-        d = {std::min(d.left, p.x), std::max(d.right, p.x), std::min(d.bottom, p.y), std::max(d.top, p.y), d.red};
+        d = {std::min(d.left, p.x), std::max(d.right, p.x), std::min(d.bottom, p.y), std::max(d.top, p.y),
+             d.red};
       }
       out.push_back(d);
     }

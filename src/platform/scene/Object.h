@@ -67,8 +67,12 @@ class Ref {
       generation_ = object->generation();
     }
   }
+  // Debian 12's formatter runs a requires clause into the declaration.
+  // clang-format off
   template <typename U>
-  requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_base_of_v<T, U>
+  Ref(const Ref<U>& other) : Ref(other.get()) {}
+  // clang-format on
 
   T* get() const {
     if (generation_ == 0) return nullptr;

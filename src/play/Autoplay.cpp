@@ -18,6 +18,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/services/HouseAdService.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UISelection.h"
 #include "play/PlayManager.h"
 #include "play/PlayerController.h"
 #include "play/StageSolver.h"
@@ -33,6 +35,9 @@ constexpr int kDragFrames = 6;  // frames the finger takes from the press to the
 constexpr int kHoldFrames = 3;  // frames it holds the aim still before letting go
 constexpr int kTapFrames = 2;   // frames a tap is held
 constexpr int kMoreLooks = 6;   // aims it still tries once one wins
+// Seconds of play after which a press that left the screen as it was is made again (an ad that
+// came up over the screen took it, say), as a person would tap again.
+constexpr double kPressAgainSeconds = 4;
 
 // Seconds it looks at a new situation before it acts, as a person would.
 double PauseBefore(Autoplay::ScreenType screen) {
@@ -64,6 +69,12 @@ Vector3 AimOf(Vector2 playerScreen, Vector2 pointer) {
 }
 
 float Degrees(Vector3 d) { return std::atan2(d.x, d.z) * Mathf::Rad2Deg; }
+
+// Whether a press there would select a button rather than begin a pull.
+bool OnAButton(Vector2 screenPoint) {
+  SceneObject* top = UISelection::HitTop(screenPoint);
+  return top && top->GetComponentInParent<Selectable>();
+}
 
 }  // namespace
 
@@ -210,9 +221,12 @@ void Autoplay::PlanAim(PlayManager& manager) {
                 spoiled ? ", a little off" : "");
   Say(line);
 
-  // Press by the player (on the start screen no button is there), drag out, hold, let go.
+  // Press by the player, drag out, hold, let go. The aim is the pull from the player to where the
+  // finger lets go, so the press may be anywhere: on the start screen the player can stand under
+  // a button, and then the press is made in the middle of the screen instead.
   const uint64_t now = Time::FrameCount();
-  const Vector2 press = {std::round(playerScreen.x - aim.x * 4), std::round(playerScreen.y - aim.z * 4)};
+  Vector2 press = {std::round(playerScreen.x - aim.x * 4), std::round(playerScreen.y - aim.z * 4)};
+  if (OnAButton(press)) press = {std::round(Screen::width() * 0.5f), std::round(Screen::height() * 0.5f)};
   plan_.push_back({now + 1, Event(PointerEvent::Kind::Down, press)});
   for (int i = 1; i <= kDragFrames; ++i) {
     const float t = static_cast<float>(i) / kDragFrames;
@@ -253,6 +267,7 @@ void Autoplay::LateUpdate() {
       Say("closes the ad");
       PlanTap(rt->screenRect().center());
     }
+    actedAt_ = Time::GetTime();  // a press made again waits for the screen after the ad
     return;
   }
 
@@ -289,8 +304,11 @@ void Autoplay::LateUpdate() {
     PlanAim(*manager);
     return;
   }
+  if (acted_ && pressed_ && now - actedAt_ > kPressAgainSeconds) acted_ = false;
   if (acted_ || now - since_ < PauseBefore(screen)) return;
   acted_ = true;
+  actedAt_ = now;
+  pressed_ = true;
 
   switch (screen) {
     case ScreenType::Start:
@@ -309,6 +327,7 @@ void Autoplay::LateUpdate() {
         PlanTap(rt->screenRect().center());
       } else {
         Say("lets the offer run out");
+        pressed_ = false;
       }
       break;
     }
@@ -316,6 +335,7 @@ void Autoplay::LateUpdate() {
       PlanTap({Screen::width() * 0.5f, Screen::height() * 0.5f});
       break;
     default:
+      pressed_ = false;
       break;
   }
 }

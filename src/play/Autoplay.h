@@ -69,6 +69,8 @@ class Autoplay : public Component {
   ScreenType screen_ = ScreenType::None;
   double since_ = 0;    // game time at which the present situation began
   bool acted_ = false;  // already acted on the present screen
+  bool pressed_ = false;  // and that act was a press
+  double actedAt_ = 0;
   bool aimed_ = false;  // an aim is planned and its launch has not begun
   double aimedAt_ = 0;
   Ref<SceneObject> stage_;

@@ -2,8 +2,9 @@
 // attempt at a stage, won, lost or missed), on Android with its house ads, under the
 // sanitizers. After every stage nothing is left behind: when a stage gives way to the next, the
 // live scene objects (with their components) outside the new stage, leaving out those made in
-// the last two seconds of play (pop-ups, effects and ads come and go with the moment), are as
-// many as at the first change of stage after the warm-up; and the resident memory stays within
+// the last two seconds of play (pop-ups, effects and ads come and go with the moment) and the
+// last obstacle hit's effect, are as many as at the first change of stage after the warm-up (a
+// failure names the objects that differ); and the resident memory stays within
 // 5% of what it was after the warm-up. Leaks, use after free and undefined behaviour end the run
 // with a sanitizer report.
 //
@@ -26,6 +27,10 @@
 
 #include "../support/HeadlessGame.h"
 #include "../support/TempDir.h"
+#include "data/MasterData.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputFeed.h"
+#include "platform/ui/UISelection.h"
 #include "platform/scene/Object.h"
 #include "play/PlayManager.h"
 
@@ -53,6 +58,28 @@ int Attempts() {
   return n && std::atoi(n) > 0 ? std::atoi(n) : kDefaultAttempts;
 }
 
+// Objects and their components, by the path of the object.
+using Census = std::map<std::string, size_t>;
+
+size_t Total(const Census& c) {
+  size_t n = 0;
+  for (const auto& [path, count] : c) n += count;
+  return n;
+}
+
+// The paths whose counts differ between two censuses, with both counts.
+std::string Difference(const Census& was, const Census& now) {
+  std::string out;
+  auto add = [&](const std::string& path) {
+    const size_t a = was.contains(path) ? was.at(path) : 0, b = now.contains(path) ? now.at(path) : 0;
+    if (a != b) out += "\n  " + path + ": " + std::to_string(a) + " -> " + std::to_string(b);
+  };
+  for (const auto& [path, count] : was) add(path);
+  for (const auto& [path, count] : now)
+    if (!was.contains(path)) add(path);
+  return out;
+}
+
 // When each live scene object was first seen, in seconds of play.
 class Ages {
  public:
@@ -60,22 +87,23 @@ class Ages {
   void Look(const Scene& scene, double now) {
     scene.Visit([&](SceneObject& o) { born_.try_emplace(Key(o), now); });
   }
-  // The live objects and components outside `stage` that are older than kSettleSeconds. Forgets
-  // the objects that are gone.
-  size_t Settled(const Scene& scene, const SceneObject* stage, double now) {
+  // The live objects and components outside `stage` and `kept` that are older than
+  // kSettleSeconds, by the path of their object. Forgets the objects that are gone.
+  Census Settled(const Scene& scene, const SceneObject* stage, const SceneObject* kept, double now) {
     Look(scene, now);
     std::map<Id, double> alive;
-    size_t n = 0;
-    std::function<void(SceneObject&)> count = [&](SceneObject& o) {
-      if (now - born_.at(Key(o)) >= kSettleSeconds) n += 1 + o.components().size();
-      for (size_t i = 0; i < o.childCount(); ++i) count(*o.child(i));
+    Census census;
+    std::function<void(SceneObject&, const std::string&)> count = [&](SceneObject& o, const std::string& above) {
+      const std::string path = above.empty() ? o.name() : above + "/" + o.name();
+      if (now - born_.at(Key(o)) >= kSettleSeconds) census[path] += 1 + o.components().size();
+      for (size_t i = 0; i < o.childCount(); ++i) count(*o.child(i), path);
     };
     for (size_t i = 0; i < scene.rootCount(); ++i)
-      if (scene.root(i) != stage) count(*scene.root(i));
+      if (scene.root(i) != stage && scene.root(i) != kept) count(*scene.root(i), "");
     for (const auto& [id, born] : born_)
       if (Object::Lookup(id.first, id.second)) alive.emplace(id, born);
     born_ = std::move(alive);
-    return n;
+    return census;
   }
 
  private:
@@ -83,6 +111,15 @@ class Ages {
   static Id Key(const SceneObject& o) { return {o.slot(), o.generation()}; }
   std::map<Id, double> born_;
 };
+
+// The screens shown now (the active children of the UI root), for a message.
+std::string Screens(const Scene& scene) {
+  std::string out = "screens";
+  if (SceneObject* canvas = scene.FindWithTag("GameController"))
+    for (size_t i = 0; i < canvas->childCount(); ++i)
+      if (canvas->child(i)->activeSelf()) out += " " + canvas->child(i)->name();
+  return out;
+}
 
 void Soak(int attempts) {
   test::TempDir dir;
@@ -100,17 +137,23 @@ void Soak(int attempts) {
   const int warmUp = WarmUpAttempts(attempts);
   Ages ages;
   Ref<SceneObject> stage;
-  size_t baseline = 0;  // settled objects outside the stage at the first change after the warm-up
+  Census baseline;  // settled objects outside the stage at the first change after the warm-up
   long baselineKb = 0, peakKb = 0;
   int attempt = 0, changesChecked = 0;
   bool wasShooting = false;
   // A launch lasts at most 20 s of play; a stage attempt with its screens, well under 2000 frames.
-  const int64_t frameLimit = static_cast<int64_t>(attempts) * 2000;
+  constexpr int64_t kAttemptFrames = 2000;
+  int64_t attemptFrame = 0;
   for (int64_t frame = 0; attempt < attempts; ++frame) {
-    ASSERT_LT(frame, frameLimit) << "the player stopped playing at attempt " << attempt;
+    ASSERT_LT(frame - attemptFrame, kAttemptFrames)
+        << "the player stopped playing after attempt " << attempt << ": " << Screens(game.scene()) << ", level "
+        << MasterData::PlayerClass::level << ", stage " << (game.Stage() ? game.Stage()->name() : "none")
+        << ", time scale " << Time::TimeScale() << (Input::Captured() ? ", the input captured" : "")
+        << ", selected " << ToText(UISelection::current()) << ", pointer " << ToText(Input::Frame().position);
     game.Frame();
     const bool shooting = manager->Status.shooting;
     if (shooting && !wasShooting) {
+      attemptFrame = frame;
       ++attempt;
       if (attempt == warmUp) baselineKb = ResidentKilobytes();
       if (attempt > warmUp) peakKb = std::max(peakKb, ResidentKilobytes());
@@ -122,16 +165,19 @@ void Soak(int attempts) {
       continue;
     }
     stage = now;
-    const size_t settled = ages.Settled(game.scene(), now, Time::GetTime());
+    // The last obstacle hit's effect stays until the next hit replaces it: one at most, there or
+    // not and of any age depending on the last launches, so it is left out.
+    const Census settled = ages.Settled(game.scene(), now, manager->Status.hitEffect.get(), Time::GetTime());
     if (attempt < warmUp) continue;
-    if (baseline == 0) {
+    if (baseline.empty()) {
       baseline = settled;
       continue;
     }
     ++changesChecked;
-    EXPECT_EQ(settled, baseline) << "at attempt " << attempt << ", " << (now ? now->name() : "no stage")
-                                 << " coming: " << settled << " settled live objects outside the stage, "
-                                 << baseline << " after the warm-up";
+    EXPECT_EQ(Total(settled), Total(baseline))
+        << "at attempt " << attempt << ", " << (now ? now->name() : "no stage") << " coming: " << Total(settled)
+        << " settled live objects outside the stage, " << Total(baseline) << " after the warm-up:"
+        << Difference(baseline, settled);
   }
   EXPECT_GT(changesChecked, 0) << "no stage followed another after the warm-up";
   EXPECT_LE(peakKb, baselineKb + baselineKb / 20)
@@ -139,7 +185,7 @@ void Soak(int attempts) {
   std::printf(
       "soak: %d attempts, %d changes of stage with %zu settled objects outside the stage; resident %ld kB "
       "after the warm-up, at most %ld kB\n",
-      attempt, changesChecked, baseline, baselineKb, peakKb);
+      attempt, changesChecked, Total(baseline), baselineKb, peakKb);
 }
 
 TEST(Soak, RandomAimsLeaveNoObjectsAndNoMemoryBehind) {

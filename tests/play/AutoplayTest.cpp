@@ -1,5 +1,6 @@
 // The built-in player, through the executable as a user runs it: it plays on its own, a
-// recording of its run replays to the very same game, and with no display it plays one level.
+// recording of its run replays to the very same game, and with no display it plays one level;
+// on the start screen it pulls from wherever no button is.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -10,7 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "../support/HeadlessGame.h"
 #include "../support/TempDir.h"
+#include "data/MasterData.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UISelection.h"
+#include "play/PlayManager.h"
+#include "play/PlayerController.h"
 
 namespace sp {
 namespace {
@@ -78,6 +87,60 @@ TEST(Autoplay, WithoutADisplayItPlaysALevelOnItsOwn) {
   EXPECT_NE(r.output.find("Stage1, aims at"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("Stage2, aims at"), std::string::npos) << "it went on past the first stage\n"
                                                                  << r.output;
+}
+
+// The start screen's buttons and the place each stage puts its player: whether a press on the
+// character there would press a button instead.
+class StartScreen : public testing::Test {
+ protected:
+  void SetUp() override {
+    game.Frame();
+    manager = game.scene().FindWithTag("GameController")->GetComponent<PlayManager>();
+    ASSERT_NE(manager, nullptr);
+  }
+  // The button under a world point, seen through the main camera; null if none.
+  SceneObject* ButtonAt(Vector3 world) {
+    const Vector3 p = Camera::main()->WorldToScreenPoint(world);
+    SceneObject* top = UISelection::HitTop({p.x, p.y});
+    Selectable* s = top ? top->GetComponentInParent<Selectable>() : nullptr;
+    return s ? &s->gameObject() : nullptr;
+  }
+  test::TempDir dir;
+  test::HeadlessGame game{{.dataDir = dir.File("data"), .seed = 4}};
+  PlayManager* manager = nullptr;
+};
+
+// A player pressing on the character begins a pull, on whichever stage the level opens.
+TEST_F(StartScreen, NoStagePutsItsPlayerUnderAButton) {
+  for (int stage = 1; stage <= 10; ++stage) {
+    manager->StageInitialize(stage);
+    const Vector3 at = manager->Status.playerController->transform().position();
+    for (Vector3 part : {Vector3(0, 0, 0), Vector3(0.4f, 0, 0), Vector3(-0.4f, 0, 0), Vector3(0, 1.2f, 0)})
+      EXPECT_EQ(ButtonAt(at + part), nullptr) << "Stage" << stage << ": the player stands under the button "
+                                              << ToText(ButtonAt(at + part));
+  }
+}
+
+// Should the player stand under a button, the built-in player's pull begins elsewhere, so the
+// press starts the play and does not switch the vibration.
+TEST_F(StartScreen, TheBuiltInPlayerPullsFromWhereNoButtonIs) {
+  SceneObject* vibration = game.scene().FindWithTag("GameController")->Find("Start/Vibration");
+  ASSERT_NE(vibration, nullptr);
+  // The player moved under the button before its first frame, so that it starts there.
+  const Vector2 button = vibration->GetComponent<RectTransform>()->screenRect().center();
+  const Ray ray = Camera::main()->ScreenPointToRay({button.x, button.y, 0});
+  manager->StageInitialize(1);
+  manager->Status.playerController->transform().SetPosition(ray.GetPoint(-ray.origin.y / ray.direction.y));
+  ASSERT_EQ(ButtonAt(manager->Status.playerController->transform().position()), vibration);
+
+  const bool vibrationOn = MasterData::ConfigClass::vibration;
+  bool launched = false;
+  for (int frame = 0; frame < 300 && !launched; ++frame) {
+    game.Frame();
+    launched = manager->Status.shooting;
+  }
+  EXPECT_TRUE(launched) << "the start screen's press never began a launch";
+  EXPECT_EQ(MasterData::ConfigClass::vibration, vibrationOn) << "the press switched the vibration";
 }
 
 }  // namespace

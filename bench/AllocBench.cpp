@@ -46,11 +46,7 @@ struct AllocBenchScene {
 
   void Frame() { FrameLoop::RunFrame(scene, kDt); }
   void Pointer(PointerEvent::Kind kind, Vector2 at) {
-    PointerEvent e;
-    e.kind = kind;
-    e.source = PointerSource::Script;
-    e.position = at;
-    InputSystem::Live().Queue(e);
+    InputSystem::Live().Queue(PointerEvent::Scripted(kind, at));
   }
   Vector2 PlayerOnScreen() {
     Vector3 s = camera->WorldToScreenPoint(player().transform().position());

@@ -53,14 +53,6 @@ double PauseBefore(Autoplay::ScreenType screen) {
   }
 }
 
-PointerEvent Event(PointerEvent::Kind kind, Vector2 position) {
-  PointerEvent e;
-  e.kind = kind;
-  e.source = PointerSource::Script;
-  e.position = position;
-  return e;
-}
-
 // The aim that the game takes from a drag ending at `pointer`, exactly as the aim routine
 // computes it.
 Vector3 AimOf(Vector2 playerScreen, Vector2 pointer) {
@@ -140,8 +132,8 @@ Vector2 Autoplay::PointerFor(Vector2 playerScreen, Vector3 direction) const {
 void Autoplay::PlanTap(Vector2 position) {
   position = {std::round(position.x), std::round(position.y)};
   const uint64_t now = Time::FrameCount();
-  plan_.push_back({now + 1, Event(PointerEvent::Kind::Down, position)});
-  plan_.push_back({now + 1 + kTapFrames, Event(PointerEvent::Kind::Up, position)});
+  plan_.push_back({now + 1, PointerEvent::Scripted(PointerEvent::Kind::Down, position)});
+  plan_.push_back({now + 1 + kTapFrames, PointerEvent::Scripted(PointerEvent::Kind::Up, position)});
 }
 
 void Autoplay::PlanAim(PlayManager& manager) {
@@ -201,7 +193,8 @@ void Autoplay::PlanAim(PlayManager& manager) {
   }
   if (budget <= 0) {  // no look-ahead: an aim at random
     const float degrees = (static_cast<float>(order[0]) + turn) * 360.0f / kGrid;
-    pointer = PointerFor(playerScreen, {std::sin(degrees * Mathf::Deg2Rad), 0, std::cos(degrees * Mathf::Deg2Rad)});
+    pointer =
+        PointerFor(playerScreen, {std::sin(degrees * Mathf::Deg2Rad), 0, std::cos(degrees * Mathf::Deg2Rad)});
   }
 
   // Now and then a hand that is a little off.
@@ -227,15 +220,17 @@ void Autoplay::PlanAim(PlayManager& manager) {
   const uint64_t now = Time::FrameCount();
   Vector2 press = {std::round(playerScreen.x - aim.x * 4), std::round(playerScreen.y - aim.z * 4)};
   if (OnAButton(press)) press = {std::round(Screen::width() * 0.5f), std::round(Screen::height() * 0.5f)};
-  plan_.push_back({now + 1, Event(PointerEvent::Kind::Down, press)});
+  plan_.push_back({now + 1, PointerEvent::Scripted(PointerEvent::Kind::Down, press)});
   for (int i = 1; i <= kDragFrames; ++i) {
     const float t = static_cast<float>(i) / kDragFrames;
     const Vector2 p = i == kDragFrames ? pointer
                                        : Vector2{std::round(press.x + (pointer.x - press.x) * t),
                                                  std::round(press.y + (pointer.y - press.y) * t)};
-    plan_.push_back({now + 1 + static_cast<uint64_t>(i), Event(PointerEvent::Kind::Move, p)});
+    plan_.push_back(
+        {now + 1 + static_cast<uint64_t>(i), PointerEvent::Scripted(PointerEvent::Kind::Move, p)});
   }
-  plan_.push_back({now + 2 + kDragFrames + kHoldFrames, Event(PointerEvent::Kind::Up, pointer)});
+  plan_.push_back(
+      {now + 2 + kDragFrames + kHoldFrames, PointerEvent::Scripted(PointerEvent::Kind::Up, pointer)});
   aimed_ = true;
   aimedAt_ = Time::GetTime();
 }

@@ -1,32 +1,21 @@
 // The executable's contract: its exit codes and its one-line errors.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "../support/Command.h"
 #include "../support/TempDir.h"
 
 namespace sp {
 namespace {
 
-struct RunResult {
-  int exitCode;
-  std::string output;  // stdout and stderr together
-};
+using RunResult = test::CommandRun;  // the output holds stdout and stderr together
 
 RunResult RunGame(const std::string& args) {
-  std::string cmd = std::string(SP_GAME_EXE) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  std::array<char, 512> buf{};
-  while (p && fgets(buf.data(), buf.size(), p)) out += buf.data();
-  int status = p ? pclose(p) : -1;
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  return test::RunCommand(std::string(SP_GAME_EXE) + " " + args + " 2>&1");
 }
 
 TEST(Executable, HeadlessRunExitsCleanlyAndWritesItsFiles) {

@@ -2,15 +2,13 @@
 // a few hundred frames of play. Any failed look-up of the content on the way (a missing child,
 // template or widget) is logged as a content error; there must be none.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../support/Command.h"
 #include "../support/TempDir.h"
 
 namespace sp {
@@ -27,12 +25,8 @@ GameRun RunGame(const test::TempDir& dir, const std::string& input, const std::s
   const std::string cmd = std::string(SP_GAME_EXE) + " --headless --frames 400 --seed 3 --data-dir " +
                           dir.File("data") + " --input " + dir.File("input.txt") + " --log " +
                           dir.File("log.txt") + " " + extra + " 2>&1";
-  GameRun run;
-  FILE* p = popen(cmd.c_str(), "r");
-  std::array<char, 512> buf{};
-  while (p && fgets(buf.data(), buf.size(), p)) run.output += buf.data();
-  const int status = p ? pclose(p) : -1;
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const test::CommandRun command = test::RunCommand(cmd);
+  GameRun run{command.exitCode, command.output, {}};
   std::ifstream log(dir.File("log.txt"));
   for (std::string line; std::getline(log, line);) run.log.push_back(line);
   return run;

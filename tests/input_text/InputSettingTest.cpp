@@ -133,11 +133,7 @@ class InputSettingTest : public testing::Test {
     for (int i = 0; i < count; ++i) FrameLoop::RunFrame(scene, kDt);
   }
   void Queue(PointerEvent::Kind kind, Vector2 at) {
-    PointerEvent e;
-    e.kind = kind;
-    e.source = PointerSource::Script;
-    e.position = at;
-    InputSystem::Live().Queue(e);
+    InputSystem::Live().Queue(PointerEvent::Scripted(kind, at));
   }
   // Each is one frame.
   void Down(Vector2 at) {

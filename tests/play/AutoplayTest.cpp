@@ -2,15 +2,13 @@
 // recording of its run replays to the very same game, and with no display it plays one level;
 // on the start screen it pulls from wherever no button is.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../support/Command.h"
 #include "../support/HeadlessGame.h"
 #include "../support/TempDir.h"
 #include "data/MasterData.h"
@@ -24,22 +22,12 @@
 namespace sp {
 namespace {
 
-struct GameRun {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr together
-};
+using GameRun = test::CommandRun;  // the output holds stdout and stderr together
 
 // The game's own main scene and stages. The arguments are the test's own; paths come from the
 // test's temporary folder.
 GameRun Game(const std::string& env, const std::string& args) {
-  const std::string cmd = env + " '" SP_GAME_EXE "' " + args + " 2>&1";
-  GameRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  std::array<char, 512> buf{};
-  while (p && fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-  const int status = p ? pclose(p) : -1;
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return test::RunCommand(env + " '" SP_GAME_EXE "' " + args + " 2>&1");
 }
 
 std::vector<std::string> Lines(const std::string& path) {
@@ -116,8 +104,8 @@ TEST_F(StartScreen, NoStagePutsItsPlayerUnderAButton) {
     manager->StageInitialize(stage);
     const Vector3 at = manager->Status.playerController->transform().position();
     for (Vector3 part : {Vector3(0, 0, 0), Vector3(0.4f, 0, 0), Vector3(-0.4f, 0, 0), Vector3(0, 1.2f, 0)})
-      EXPECT_EQ(ButtonAt(at + part), nullptr) << "Stage" << stage << ": the player stands under the button "
-                                              << ToText(ButtonAt(at + part));
+      EXPECT_EQ(ButtonAt(at + part), nullptr)
+          << "Stage" << stage << ": the player stands under the button " << ToText(ButtonAt(at + part));
   }
 }
 

@@ -11,11 +11,7 @@ namespace sp::testing_play::TestPointer {
 
 namespace {
 void Queue(PointerEvent::Kind kind, Vector2 at) {
-  PointerEvent e;
-  e.kind = kind;
-  e.source = PointerSource::Script;
-  e.position = at;
-  InputSystem::Live().Queue(e);
+  InputSystem::Live().Queue(PointerEvent::Scripted(kind, at));
 }
 }  // namespace
 

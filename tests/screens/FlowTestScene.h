@@ -117,11 +117,7 @@ class FlowTest : public ::testing::Test {
 
   // ---- the pointer: each call is one frame, as an input file's lines would be ----
   void Queue(PointerEvent::Kind kind, Vector2 at) {
-    PointerEvent e;
-    e.kind = kind;
-    e.source = PointerSource::Script;
-    e.position = at;
-    InputSystem::Live().Queue(e);
+    InputSystem::Live().Queue(PointerEvent::Scripted(kind, at));
   }
   void Down(Vector2 at) {
     Queue(PointerEvent::Kind::Down, at);

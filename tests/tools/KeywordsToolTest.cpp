@@ -1,47 +1,22 @@
 // Runs slingparty-tool as an author would and checks its exit codes and its one-line errors.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../support/TempDir.h"
+#include "../support/ToolRun.h"
 
 #ifdef SP_TOOL_EXE
 namespace sp {
 namespace {
 
-struct ToolRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// The arguments are the test's own, never outside input; each is quoted for the shell.
-ToolRun RunTool(const std::vector<std::string>& args, const test::TempDir& dir) {
-  std::string cmd = "'" SP_TOOL_EXE "'";
-  for (const std::string& a : args) cmd += " '" + a + "'";
-  const std::string out = dir.File("stdout.txt"), err = dir.File("stderr.txt");
-  cmd += " >'" + out + "' 2>'" + err + "'";
-  ToolRun run;
-  const int status = std::system(cmd.c_str());
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadAll(out);
-  run.err = ReadAll(err);
-  return run;
-}
+using test::ReadAll;
+using test::RunTool;
+using test::ToolRun;
 
 bool MainSceneExists() {
   return std::filesystem::is_regular_file(std::string(SP_SOURCE_DIR) + "/assets/Scene/Main.json");

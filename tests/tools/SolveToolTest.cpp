@@ -1,43 +1,21 @@
 // Runs slingparty-tool solve as a level designer would: its arguments, its report and its picture.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../support/TempDir.h"
+#include "../support/ToolRun.h"
 
 #ifdef SP_TOOL_EXE
 namespace sp {
 namespace {
 
-struct SolveRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using test::ReadAll;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// The arguments are the test's own, each quoted for the shell.
-SolveRun Solve(const std::vector<std::string>& args, const test::TempDir& dir) {
-  std::string cmd = "'" SP_TOOL_EXE "' solve";
-  for (const std::string& a : args) cmd += " '" + a + "'";
-  cmd += " >'" + dir.File("out.txt") + "' 2>'" + dir.File("err.txt") + "'";
-  SolveRun run;
-  const int status = std::system(cmd.c_str());
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadAll(dir.File("out.txt"));
-  run.err = ReadAll(dir.File("err.txt"));
-  return run;
+test::ToolRun Solve(std::vector<std::string> args, const test::TempDir& dir) {
+  args.insert(args.begin(), "solve");
+  return test::RunTool(args, dir);
 }
 
 TEST(SolveToolTest, BadArgumentsFailWithOneClearLine) {
@@ -60,7 +38,7 @@ TEST(SolveToolTest, BadArgumentsFailWithOneClearLine) {
   for (const Case& c : cases) {
     std::string label;
     for (const auto& a : c.args) label += a + " ";
-    SolveRun run = Solve(c.args, dir);
+    test::ToolRun run = Solve(c.args, dir);
     EXPECT_EQ(run.exitCode, c.exitCode) << label << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << label << ": " << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << label << ": " << run.err;
@@ -69,7 +47,7 @@ TEST(SolveToolTest, BadArgumentsFailWithOneClearLine) {
 
 TEST(SolveToolTest, ReportsTheSharesAndDrawsTheStage) {
   test::TempDir dir;
-  SolveRun run = Solve({"1", "--directions", "8", "--png", dir.File("stage.png")}, dir);
+  test::ToolRun run = Solve({"1", "--directions", "8", "--png", dir.File("stage.png")}, dir);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("Stage/Stage1: 8 directions, boss 3 hit points"), std::string::npos) << run.out;
   for (const char* row : {"win ", "lose ", "miss ", "widest winning aim: 0.0 degrees"})
@@ -88,7 +66,7 @@ TEST(SolveToolTest, ReportsTheSharesAndDrawsTheStage) {
 
 TEST(SolveToolTest, OneAimTellsHowItEnds) {
   test::TempDir dir;
-  SolveRun run = Solve({"Stage1", "--aim", "0"}, dir);
+  test::ToolRun run = Solve({"Stage1", "--aim", "0"}, dir);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("Stage/Stage1 at 0 degrees: Win with 4 hit points against 3"), std::string::npos)
       << run.out;

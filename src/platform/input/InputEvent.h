@@ -21,6 +21,15 @@ struct PointerEvent {
   // Made up by the system from the other source (a mouse event that mirrors a finger, or the
   // reverse). The hints switch these off; should one slip through it is dropped, never counted.
   bool synthetic = false;
+
+  // An event of the script source (a replayed file, the built-in player, a test's hand).
+  static PointerEvent Scripted(Kind kind, Vector2 at) {
+    PointerEvent e;
+    e.kind = kind;
+    e.source = PointerSource::Script;
+    e.position = at;
+    return e;
+  }
 };
 
 }  // namespace sp

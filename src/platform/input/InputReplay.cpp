@@ -9,13 +9,10 @@ void InputReplay::Feed(uint64_t frame, InputState& state) {
       state.QueueKey(e.key);
       continue;
     }
-    PointerEvent p;
-    p.kind = e.kind == ScriptEvent::Kind::Down ? PointerEvent::Kind::Down
-             : e.kind == ScriptEvent::Kind::Up ? PointerEvent::Kind::Up
-                                               : PointerEvent::Kind::Move;
-    p.source = PointerSource::Script;
-    p.position = e.position;
-    state.Queue(p);
+    const PointerEvent::Kind kind = e.kind == ScriptEvent::Kind::Down ? PointerEvent::Kind::Down
+                                    : e.kind == ScriptEvent::Kind::Up ? PointerEvent::Kind::Up
+                                                                      : PointerEvent::Kind::Move;
+    state.Queue(PointerEvent::Scripted(kind, e.position));
   }
 }
 

@@ -43,6 +43,7 @@ const AdManager::IdClass* AdManager::CurrentRecord() const {
     case RuntimePlatform::IPhone:
       return &IphoneId;
     case RuntimePlatform::Desktop:
+    case RuntimePlatform::Web:
       break;
   }
   return nullptr;

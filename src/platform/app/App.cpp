@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/app/Device.h"
 #include "platform/app/Screen.h"
 #include "platform/core/Time.h"
 
@@ -17,6 +18,8 @@ RuntimePlatform RealPlatform() {
   return RuntimePlatform::Android;
 #elif defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE
   return RuntimePlatform::IPhone;
+#elif defined(__EMSCRIPTEN__)
+  return RuntimePlatform::Web;
 #else
   return RuntimePlatform::Desktop;
 #endif
@@ -116,6 +119,7 @@ std::optional<RuntimePlatform> App::PlatformFromName(std::string_view name) {
   if (n == "android") return RuntimePlatform::Android;
   if (n == "ios" || n == "iphone") return RuntimePlatform::IPhone;
   if (n == "desktop") return RuntimePlatform::Desktop;
+  if (n == "web") return RuntimePlatform::Web;
   return std::nullopt;
 }
 
@@ -205,14 +209,16 @@ const std::string& App::LastOpenedURL() { return S().lastUrl; }
 
 bool App::SupportsVibration() {
   if (S().vibrationOverride) return *S().vibrationOverride;
+  if (Platform() == RuntimePlatform::Web) return Device::HasVibrator();
   return Platform() != RuntimePlatform::Desktop;
 }
 void App::OverrideSupportsVibration(std::optional<bool> supported) { S().vibrationOverride = supported; }
 
 void App::Vibrate(int milliseconds) {
   // The phone's vibrator is driven by the Android and iOS builds' native bridge; desktop has
-  // none, so here the call is only recorded.
+  // none, so there the call is only recorded.
   S().vibrations.push_back(milliseconds);
+  if (S().systemCalls) Device::Vibrate(milliseconds);
 }
 const std::vector<int>& App::Vibrations() { return S().vibrations; }
 

@@ -12,7 +12,7 @@
 
 namespace sp {
 
-enum class RuntimePlatform { Android, IPhone, Desktop };
+enum class RuntimePlatform { Android, IPhone, Desktop, Web };
 
 enum class SystemLanguage {
   Afrikaans,
@@ -71,7 +71,7 @@ class App {
 
   static RuntimePlatform Platform();
   static void SetPlatform(RuntimePlatform platform);
-  // "android", "ios" or "desktop"; none for another name.
+  // "android", "ios", "desktop" or "web"; none for another name.
   static std::optional<RuntimePlatform> PlatformFromName(std::string_view name);
 
   static SystemLanguage Language();
@@ -115,18 +115,20 @@ class App {
   static bool OpenURL(const std::string& url);
   static const std::string& LastOpenedURL();
 
-  // Phones vibrate: true on Android and iPhone, false on desktop, unless overridden.
+  // Phones vibrate: true on Android and iPhone, false on desktop, in the browser where it can
+  // (Android's Chrome can, Safari cannot), unless overridden.
   static bool SupportsVibration();
   static void OverrideSupportsVibration(std::optional<bool> supported);
   // One device vibration of the given length in milliseconds. Every call is recorded, on
-  // every platform; desktop has no vibrator to drive.
+  // every platform; with system calls on, the browser's vibrator is driven too (desktop has
+  // none).
   static void Vibrate(int milliseconds);
   static const std::vector<int>& Vibrations();
 };
 
 }  // namespace sp
 
-SP_ENUM_NAMES(sp::RuntimePlatform, "Android", "IPhone", "Desktop");
+SP_ENUM_NAMES(sp::RuntimePlatform, "Android", "IPhone", "Desktop", "Web");
 SP_ENUM_NAMES(sp::ScreenOrientation, "Portrait", "PortraitUpsideDown", "LandscapeLeft", "LandscapeRight",
               "AutoRotation");
 SP_ENUM_NAMES(sp::SystemLanguage, "Afrikaans", "Arabic", "Basque", "Belarusian", "Bulgarian", "Catalan",

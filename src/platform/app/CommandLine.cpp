@@ -38,7 +38,7 @@ std::string CommandLine::Usage() {
          "  --assets DIR            look resource paths up in DIR first, then in the built-in assets\n"
          "  --data-dir DIR          where prefs.json and analytics.jsonl live\n"
          "  --log FILE              switch the engine log on and write every line to FILE\n"
-         "  --platform NAME         android | ios | desktop (default: the real one)\n"
+         "  --platform NAME         android | ios | desktop | web (default: the real one)\n"
          "  --language NAME         device language, e.g. japanese, english, chinese-simplified, korean\n"
          "  --culture TAG           number and date culture, e.g. en-US, de-DE, fr-FR, ja-JP\n"
          "  --screen WxH            screen size in pixels (headless default 1080x1920)\n"

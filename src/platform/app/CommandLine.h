@@ -12,7 +12,7 @@
 //   --assets DIR          resource paths are looked up in DIR first, then in the built-in assets
 //   --data-dir DIR        where prefs.json and analytics.jsonl live
 //   --log FILE            switch the engine log on and write every line to FILE
-//   --platform NAME       android | ios | desktop
+//   --platform NAME       android | ios | desktop | web
 //   --language NAME       device language: japanese, english, chinese-simplified, korean, ...
 //   --culture TAG         number and date culture: en-US, de-DE, fr-FR, ja-JP, ...
 //   --screen WxH          screen size in pixels (headless default 1080x1920)

@@ -6,13 +6,16 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
+#include "platform/app/FrameDriver.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/app/Screen.h"
 #include "platform/app/StoreSettings.h"
@@ -142,29 +145,28 @@ bool AddAutoplay(Scene& scene, int levels) {
   return true;
 }
 
-// Frames until --frames is reached, the game quits or the window is closed. Headless frames
-// last the fixed --dt; a window's frames last what they took (paced by the frame pacer),
-// capped so that a stall does not turn into one huge step. A replayed or recorded input file
-// and a requested screenshot also run on the fixed --dt, so that frame N is the same moment of
-// the game however slowly the machine draws, and a recorded game replays exactly (the scene
-// paces a window at 30 frames a second, the default --dt, so it still plays in real time).
-void RunFrames(Scene& scene, const Options& o, bool headless) {
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  float dt = static_cast<float>(o.dt);
+// Runs the frames of `scene` until --frames is reached, the game quits or the window is closed,
+// then `finish`. Headless frames last the fixed --dt; a window's frames last what they took
+// (paced by the frame pacer), capped so that a stall does not turn into one huge step. A
+// replayed or recorded input file and a requested screenshot also run on the fixed --dt, so
+// that frame N is the same moment of the game however slowly the machine draws, and a recorded
+// game replays exactly (the scene paces a window at 30 frames a second, the default --dt, so it
+// still plays in real time). In the browser this returns before the first frame; `scene` and
+// `finish` must outlive it.
+void RunFrames(Scene& scene, const Options& o, bool headless, std::function<void()> finish) {
+  if (o.frames && *o.frames <= 0) return finish();
+  const float fixedDt = static_cast<float>(o.dt);
   const bool fixedFrames =
       headless || !o.inputFile.empty() || !o.recordFile.empty() || !o.screenshots.empty();
-  for (int64_t frame = 0; !o.frames || frame < *o.frames; ++frame) {
-    if (!Graphics::PumpEvents()) break;
-    if (!fixedFrames) {
-      auto now = Clock::now();
-      dt = std::clamp(std::chrono::duration<float>(now - last).count(), 1e-4f, 0.1f);
-      last = now;
-      if (frame == 0) dt = 1.0f / 30;
-    }
-    FrameLoop::RunFrame(scene, dt);
-    if (App::QuitRequested()) break;
-  }
+  const std::optional<int64_t> frames = o.frames;
+  FrameDriver::Run(
+      [&scene, fixedDt, fixedFrames, frames, count = int64_t{0}](float seconds) mutable {
+        if (!Graphics::PumpEvents()) return false;
+        FrameLoop::RunFrame(scene, fixedFrames ? fixedDt : seconds);
+        ++count;
+        return !App::QuitRequested() && (!frames || count < *frames);
+      },
+      std::move(finish));
 }
 
 }  // namespace
@@ -175,7 +177,9 @@ int Main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", parsed.error.c_str());  // already names the program
     return kExitBadArguments;
   }
-  const Options& o = parsed.options;
+  // Kept for the whole run: in the browser the frames run after Main has returned.
+  static Options o;
+  o = parsed.options;
   if (o.help) {
     std::fputs(CommandLine::Usage().c_str(), stdout);
     return kExitOk;
@@ -211,28 +215,34 @@ int Main(int argc, char** argv) {
   }
   for (const auto& shot : o.screenshots) Graphics::ScreenshotAt(shot.file, static_cast<uint64_t>(shot.frame));
 
-  int code = kExitOk;
-  {
-    Scene scene;
-    try {
-      Physics::LoadSettings();  // layer names and the collision matrix, before anything is built
-      Content::ValidateAll();
-      ServiceSettings::Current();  // a broken settings file stops the start, as broken content does
-      StoreSettings::Current();
-      scene.LoadScene(kMainScene);
-      if (autoplayLevels >= 0 && !AddAutoplay(scene, autoplayLevels))
-        throw ContentError("--autoplay: this build has no built-in player");
-    } catch (const ContentError& e) {
-      code = Fail(kExitContentError, e.what());
-    }
-    if (code == kExitOk) RunFrames(scene, o, headless);
-    ServiceSetup::Uninstall();  // the house ads' objects go while their scene is still here
+  static int code;
+  code = kExitOk;
+  static std::unique_ptr<Scene> scene;
+  scene = std::make_unique<Scene>();
+  try {
+    Physics::LoadSettings();  // layer names and the collision matrix, before anything is built
+    Content::ValidateAll();
+    ServiceSettings::Current();  // a broken settings file stops the start, as broken content does
+    StoreSettings::Current();
+    scene->LoadScene(kMainScene);
+    if (autoplayLevels >= 0 && !AddAutoplay(*scene, autoplayLevels))
+      throw ContentError("--autoplay: this build has no built-in player");
+  } catch (const ContentError& e) {
+    code = Fail(kExitContentError, e.what());
   }
-  InputSystem::Stop();
-  GuiPass::Uninstall();  // their GL objects go while the context is still current
-  UIPass::Uninstall();
-  Graphics::Stop();
-  Prefs::Flush();
+  auto finish = [] {
+    ServiceSetup::Uninstall();  // the house ads' objects go while their scene is still here
+    scene.reset();
+    InputSystem::Stop();
+    GuiPass::Uninstall();  // their GL objects go while the context is still current
+    UIPass::Uninstall();
+    Graphics::Stop();
+    Prefs::Flush();
+  };
+  if (code == kExitOk)
+    RunFrames(*scene, o, headless, finish);
+  else
+    finish();
   return code;
 }
 

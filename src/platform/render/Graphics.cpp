@@ -2,9 +2,9 @@
 
 #include <chrono>
 #include <memory>
-#include <thread>
 #include <vector>
 
+#include "platform/app/FrameDriver.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/app/Screen.h"
 #include "platform/core/Log.h"
@@ -85,7 +85,7 @@ void Present() {
     s.window->SetSwapInterval(s.pacer.swapInterval());
   double delay = s.options.pace ? s.pacer.DelayBeforePresent(Now()) : 0;
   if (!s.drewFrame) delay = std::max(delay, 0.05);  // in the background: idle, do not spin
-  if (delay > 0) std::this_thread::sleep_for(std::chrono::duration<double>(delay));
+  FrameDriver::WaitBeforePresent(delay);
   if (s.drewFrame) s.window->Swap();
 }
 

@@ -1,0 +1,27 @@
+#include <emscripten/emscripten.h>
+
+#include "platform/app/Device.h"
+
+// The Vibration API: Android's Chrome has it; Safari and desktop browsers without a vibrator
+// do not (or answer false).
+
+namespace {
+
+EM_JS(int, sp_has_vibrator, (), { return typeof navigator.vibrate === 'function' ? 1 : 0; });
+EM_JS(void, sp_vibrate, (int ms), {
+  try {
+    navigator.vibrate(ms);
+  } catch (e) {
+  }
+});
+
+}  // namespace
+
+namespace sp::Device {
+
+bool HasVibrator() { return sp_has_vibrator() != 0; }
+void Vibrate(int milliseconds) {
+  if (milliseconds > 0) sp_vibrate(milliseconds);
+}
+
+}  // namespace sp::Device

@@ -1,0 +1,72 @@
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/app/FrameDriver.h"
+#include "platform/core/Time.h"
+
+// The browser's frame clock calls Tick once per refresh of the display (60 or 120 times a second
+// on most phones). The game keeps to its own target frame rate by letting early ticks pass.
+
+namespace sp::FrameDriver {
+
+namespace {
+
+struct State {
+  std::function<bool(float)> frame;
+  std::function<void()> finish;
+  double lastFrameMs = -1;  // when the last game frame began; negative before the first
+  bool returned = false;    // the tab was hidden since the last frame
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+// A tick a little early for the target still runs: display refreshes jitter by a millisecond
+// or two, and a 60 Hz display must give 30 frames a second, not 20.
+constexpr double kEarlyToleranceMs = 4.0;
+
+void Tick() {
+  State& s = S();
+  const double now = emscripten_get_now();
+  float seconds = 1.0f / 30;
+  if (s.lastFrameMs >= 0 && !s.returned) {
+    const int target = Time::TargetFrameRate();
+    const double elapsed = now - s.lastFrameMs;
+    if (target > 0 && elapsed + kEarlyToleranceMs < 1000.0 / target) return;
+    seconds = std::clamp(static_cast<float>(elapsed / 1000.0), 1e-4f, kLongestFrame);
+  } else if (s.returned) {
+    seconds = Time::TargetFrameRate() > 0 ? 1.0f / Time::TargetFrameRate() : 1.0f / 60;
+  }
+  s.lastFrameMs = now;
+  s.returned = false;
+  if (s.frame(seconds)) return;
+  emscripten_cancel_main_loop();
+  auto finish = std::move(s.finish);
+  s.frame = nullptr;
+  if (finish) finish();
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  if (!e->hidden) S().returned = true;
+  return EM_FALSE;
+}
+
+}  // namespace
+
+void Run(std::function<bool(float seconds)> frame, std::function<void()> finish) {
+  State& s = S();
+  s.frame = std::move(frame);
+  s.finish = std::move(finish);
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+  // 0: on the display's refresh (requestAnimationFrame). Do not simulate an endless loop: the
+  // caller's set-up has put everything the frames use where it outlives this call.
+  emscripten_set_main_loop(Tick, 0, EM_FALSE);
+}
+
+void WaitBeforePresent(double) {}
+
+}  // namespace sp::FrameDriver

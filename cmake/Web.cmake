@@ -67,6 +67,7 @@ target_link_options(slingparty PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=[callMain]
+  -sEXIT_RUNTIME=0
   -sINVOKE_RUN=0
   # SHELL: keeps CMake from merging the two --preload-file options into one.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
@@ -78,3 +79,5 @@ foreach(page_file index.html page.js page.css)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/${page_file}
             ${CMAKE_BINARY_DIR}/${page_file})
 endforeach()
+add_custom_command(TARGET slingparty POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/WebManifest.cmake)

@@ -1,16 +1,11 @@
 #include "platform/prefs/PrefsStore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
-#include <cstring>
 #include <ctime>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/prefs/PrefsFile.h"
 
 namespace sp {
 
@@ -18,90 +13,30 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string ErrnoText() { return std::strerror(errno); }
-
-// Writes all of `data` to `fd`, riding out short writes and signals.
-bool WriteAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Creates the folder and its missing parents, readable by the user only.
-bool MakeDirs(const std::string& dir) {
-  if (dir.empty()) return false;
-  struct stat st {};
-  if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  size_t slash = dir.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !MakeDirs(dir.substr(0, slash))) return false;
-  return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-enum class ReadResult { Ok, Missing, Failed };
-
-ReadResult ReadWhole(const std::string& path, std::string& out, std::string& error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return ReadResult::Missing;
-    error = ErrnoText();
-    return ReadResult::Failed;
-  }
-  char buf[16384];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = ErrnoText();
-      ::close(fd);
-      return ReadResult::Failed;
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return ReadResult::Ok;
-}
-
 }  // namespace
 
 PrefsStore::PrefsStore(const std::string& dataDir) : dir_(dataDir.empty() ? "." : dataDir) {
   while (dir_.size() > 1 && dir_.back() == '/') dir_.pop_back();
   path_ = dir_ + "/" + kFileName;
-  if (!MakeDirs(dir_)) Log::Error("Prefs: cannot create the data folder " + dir_ + ": " + ErrnoText());
+  std::string error;
+  if (!PrefsFile::PrepareDir(dir_, error))
+    Log::Error("Prefs: cannot use the data folder " + dir_ + ": " + error);
   Load();
 }
 
 bool PrefsStore::PrepareDataDir(const std::string& dataDir, std::string& error) {
-  errno = 0;
-  if (!MakeDirs(dataDir)) {
-    const int why = errno;
-    struct stat st {};
-    error = ::stat(dataDir.c_str(), &st) == 0 || why == 0 ? "it is not a folder" : std::strerror(why);
-    return false;
-  }
-  if (::access(dataDir.c_str(), W_OK | X_OK) != 0) {
-    error = ErrnoText();
-    return false;
-  }
-  return true;
+  return PrefsFile::PrepareDir(dataDir, error);
 }
 
 void PrefsStore::Load() {
   std::string text, error;
-  switch (ReadWhole(path_, text, error)) {
-    case ReadResult::Missing:
+  switch (PrefsFile::Read(path_, text, error)) {
+    case PrefsFile::ReadResult::Missing:
       return;
-    case ReadResult::Failed:
+    case PrefsFile::ReadResult::Failed:
       MoveAside("cannot be read: " + error);
       return;
-    case ReadResult::Ok:
+    case PrefsFile::ReadResult::Ok:
       break;
   }
   Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
@@ -142,13 +77,12 @@ void PrefsStore::Load() {
 
 void PrefsStore::MoveAside(const std::string& reason) {
   std::string base = path_ + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-  std::string aside = base;
-  struct stat st {};
-  for (int n = 1; ::lstat(aside.c_str(), &st) == 0; ++n) aside = base + "-" + std::to_string(n);
-  if (::rename(path_.c_str(), aside.c_str()) == 0) {
+  std::string error;
+  std::string aside = PrefsFile::MoveAside(path_, base, error);
+  if (!aside.empty()) {
     Log::Error("Prefs: " + path_ + " " + reason + "; moved aside to " + aside + ", starting from defaults");
   } else {
-    Log::Error("Prefs: " + path_ + " " + reason + "; it could not be moved aside (" + ErrnoText() +
+    Log::Error("Prefs: " + path_ + " " + reason + "; it could not be moved aside (" + error +
                "), starting from defaults");
   }
   values_.clear();
@@ -195,37 +129,10 @@ bool PrefsStore::Flush() {
     Log::Error("Prefs: the store has no data folder; nothing was written");
     return false;
   }
-  const std::string tmp = path_ + ".tmp";
-  auto fail = [&](const std::string& what) {
-    Log::Error("Prefs: cannot " + what + ": " + ErrnoText());
-    ::unlink(tmp.c_str());
-    return false;
-  };
-  MakeDirs(dir_);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return fail("create " + tmp);
-  // A temporary file left by an older run may have other permission bits.
-  ::fchmod(fd, 0600);
-  if (!WriteAll(fd, Serialize())) {
-    ::close(fd);
-    return fail("write " + tmp);
-  }
-  if (::fsync(fd) != 0) {
-    ::close(fd);
-    return fail("sync " + tmp);
-  }
-  if (::close(fd) != 0) return fail("close " + tmp);
-  if (::rename(tmp.c_str(), path_.c_str()) != 0) return fail("rename " + tmp + " to " + path_);
-  // The rename itself is durable only once the folder is synced.
-  int dirFd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) {
-    Log::Error("Prefs: cannot open " + dir_ + " to sync it: " + ErrnoText());
-    return false;
-  }
-  bool synced = ::fsync(dirFd) == 0;
-  if (!synced) Log::Error("Prefs: cannot sync " + dir_ + ": " + ErrnoText());
-  ::close(dirFd);
-  return synced;
+  std::string error;
+  if (PrefsFile::Write(dir_, path_, Serialize(), error)) return true;
+  Log::Error("Prefs: cannot " + error);
+  return false;
 }
 
 }  // namespace sp

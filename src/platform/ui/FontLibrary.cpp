@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/app/App.h"
 #include "platform/core/Log.h"
@@ -187,7 +188,16 @@ const GlyphInfo& FontLibrary::Glyph(char32_t codePoint, bool bold, int bucket) {
       info.glyphIndex = g;
       break;
     }
-  if (!info.face && !chain.empty()) info.face = chain.front().get();  // its missing-glyph box
+  if (!info.face && !chain.empty()) {
+    info.face = chain.front().get();  // its missing-glyph box
+    // Once a character: a box in place of a letter is a font that lacks it (or a cut font that
+    // was cut too short), which a developer should hear of.
+    if (codePoint > 0x20 && codePoint != 0x7F && !chain.empty() && reportedGlyphs_.insert(codePoint).second) {
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(codePoint));
+      Log::Write(std::string("UI font: no glyph for ") + hex);
+    }
+  }
 
   if (info.face) {
     const FontFace& f = *info.face;

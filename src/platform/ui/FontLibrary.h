@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/TextForm.h"
@@ -82,6 +83,7 @@ class FontLibrary {
   bool languageSet_ = false;
   bool loaded_[2] = {false, false};  // regular, bold
   bool reportedMissing_ = false;
+  std::unordered_set<char32_t> reportedGlyphs_;  // characters no face has, logged once each
   uint32_t generation_ = 1;
   std::vector<std::unique_ptr<FontFace>> regular_, bold_;
   LineMetrics regularMetrics_, boldMetrics_;

@@ -1,0 +1,151 @@
+// The browser build played in headless Chromium with a phone's screen and touch: what a player
+// on a phone meets first, and what a developer reads in the console.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+
+import { drag, launch, openPage, serve, sleep, storedPrefs, waitForLine } from './harness.mjs';
+
+let server;
+let browser;
+
+// Each test plays in a fresh profile of its own, closed whatever the outcome, so that no game
+// is left running to slow the next.
+async function inContext(body) {
+  const context = await browser.createBrowserContext();
+  try {
+    await body(context);
+  } finally {
+    await context.close();
+  }
+}
+
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+// How much of a picture is drawn: the share of its pixels that differ from its most common
+// colour, and the number of colours it has (measured in the page, from a PNG screenshot).
+async function ink(page, png, region) {
+  return page.evaluate(async (data, r) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const c = document.createElement('canvas');
+    c.width = image.width;
+    c.height = image.height;
+    const g = c.getContext('2d');
+    g.drawImage(image, 0, 0);
+    const x = Math.round(r.x * image.width), y = Math.round(r.y * image.height);
+    const w = Math.round(r.w * image.width), h = Math.round(r.h * image.height);
+    const px = g.getImageData(x, y, w, h).data;
+    const counts = new Map();
+    for (let i = 0; i < px.length; i += 4) {
+      const key = (px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3);
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    const most = Math.max(...counts.values());
+    return { width: image.width, height: image.height, colours: counts.size, drawn: 1 - most / (px.length / 4) };
+  }, png, region);
+}
+
+describe('first launch', () => {
+  test('logs the start in order and stores the progress', () => inContext(async (context) => {
+    const { page, console } = await openPage(context, server.url + '?log=1');
+    await waitForLine(console, 'StageInitialize(1)');
+    const order = ['DataCheck', 'StartProcess', 'DataSave', 'LevelInitialize(1)', 'StageInitialize(1)'];
+    const at = order.map((line) => console.lines.indexOf(line));
+    assert.ok(at.every((i) => i >= 0), `missing among ${JSON.stringify(console.lines.slice(0, 40))}`);
+    assert.deepEqual([...at].sort((a, b) => a - b), at, 'out of order');
+    const prefs = await storedPrefs(page);
+    for (const key of ['vibration', 'adHide', 'level', 'money', 'playNum', 'startDateTime'])
+      assert.ok(key in prefs, `stored progress lacks "${key}": ${JSON.stringify(prefs)}`);
+    assert.equal(prefs.level, 1);
+    assert.deepEqual(console.errors, []);
+  }));
+
+  test('a reload loads the stored progress', () => inContext(async (context) => {
+    const first = await openPage(context, server.url + '?log=1');
+    await waitForLine(first.console, 'StageInitialize(1)');
+    const stored = await storedPrefs(first.page);
+    await sleep(1200);  // a second passes, so a new first-launch time would show
+    await first.page.close();
+    const second = await openPage(context, server.url + '?log=1');
+    await waitForLine(second.console, 'StageInitialize(1)');
+    assert.ok(second.console.lines.includes('DataLoad'), 'no DataLoad after the reload');
+    assert.ok(!second.console.lines.includes('DataCheck') || second.console.lines.indexOf('DataLoad') >= 0);
+    const again = await storedPrefs(second.page);
+    assert.equal(again.startDateTime, stored.startDateTime);
+  }));
+});
+
+describe('the start screen', () => {
+  for (const language of ['english', 'japanese', 'chinese-simplified']) {
+    test(`is a portrait with its texts drawn in ${language}`, () => inContext(async (context) => {
+      const { page, console } = await openPage(context, `${server.url}?log=1&language=${language}`);
+      await waitForLine(console, 'StageInitialize(1)');
+      await sleep(1500);  // the title has come in
+      const canvas = await page.$('canvas');
+      const box = await canvas.boundingBox();
+      assert.ok(box.height > box.width, `canvas ${box.width}×${box.height} is not portrait`);
+      const png = await canvas.screenshot({ encoding: 'base64' });
+      const whole = await ink(page, png, { x: 0, y: 0, w: 1, h: 1 });
+      assert.ok(whole.height > whole.width);
+      assert.ok(whole.colours > 200 && whole.drawn > 0.2, `a blank start screen: ${JSON.stringify(whole)}`);
+      // The label band in the middle has letters in it, and no character went without a glyph.
+      const label = await ink(page, png, { x: 0.1, y: 0.55, w: 0.8, h: 0.2 });
+      assert.ok(label.colours > 20, `no label drawn: ${JSON.stringify(label)}`);
+      const missing = console.lines.filter((l) => l.startsWith('UI font'));
+      assert.deepEqual(missing, []);
+      assert.deepEqual(console.errors, []);
+    }));
+  }
+});
+
+describe('touch', () => {
+  test('a drag and release on the field launches away from the pull', () => inContext(async (context) => {
+    const { page, console } = await openPage(context, server.url + '?log=1');
+    await waitForLine(console, 'StageInitialize(1)');
+    await sleep(1000);
+    const box = await (await page.$('canvas')).boundingBox();
+    const middle = { x: box.x + box.width / 2, y: box.y + box.height * 0.6 };
+    // Pulled down the screen: the launch goes up the field, towards the boss (+z).
+    await drag(page, middle, { x: middle.x, y: middle.y + box.height * 0.2 });
+    const shot = await waitForLine(console, /^ShotPlayer\(/, 5000);
+    const [x, , z] = /ShotPlayer\(\(([^)]*)\)\)/.exec(shot)[1].split(',').map(Number);
+    assert.ok(z > 0.9 && Math.abs(x) < 0.3, `${shot} does not go up the field`);
+    assert.deepEqual(console.errors, []);
+  }));
+});
+
+describe('the address', () => {
+  for (const [search, words] of [
+    ['?speed=9', "unknown parameter 'speed'"],
+    ['?autoplay=yes', "'autoplay' takes 1 or 0"],
+    ['?culture=xx-not-a-culture', 'culture'],
+    ['?seed=', "'seed' needs a value"],
+  ]) {
+    test(`${search} shows one line and starts no game`, () => inContext(async (context) => {
+      const { page, console } = await openPage(context, server.url + search + '&log=1');
+      await page.waitForSelector('#problem:not([hidden])', { timeout: 10000 });
+      const text = await page.$eval('#problem', (e) => e.textContent);
+      assert.ok(!text.includes('\n') && text.includes(words), `the page says: ${text}`);
+      assert.ok(console.errors.some((l) => l.includes(words)), 'not in the console');
+      await sleep(500);
+      assert.ok(!console.lines.includes('DataCheck') && !console.lines.includes('DataLoad'), 'a game started');
+    }));
+  }
+});
+
+describe('a level played by the built-in player', () => {
+  test('raises no uncaught error and no WebGL error', { timeout: 240000 }, () => inContext(async (context) => {
+    const { console } = await openPage(context, server.url + '?log=1&autoplay=1&seed=3');
+    await waitForLine(console, /^(LevelInitialize\(2\)|RetryProcess)$/, 200000);
+    assert.deepEqual(console.errors, []);
+  }));
+});

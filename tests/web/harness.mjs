@@ -1,0 +1,100 @@
+// What every browser test needs: the served build, a headless Chromium with a phone's screen
+// and touch, and the game's log as the page's console shows it (?log=1).
+import { spawn } from 'node:child_process';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const sourceDir = path.resolve(here, '..', '..');
+export const buildDir = process.env.SP_WEB_BUILD || path.join(sourceDir, 'build', 'web');
+
+// A phone of today: 390 × 844 CSS pixels at a pixel ratio of 3, held upright, touch only.
+export const phone = {
+  viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156 Mobile Safari/537.36',
+};
+
+// Starts scripts/serve-web on a free port; resolves with its address and a stop function.
+export function serve() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('/usr/bin/python3', [path.join(sourceDir, 'scripts', 'serve-web'), '0', '--dir', buildDir],
+                         { stdio: ['ignore', 'pipe', 'inherit'] });
+    server.on('error', reject);
+    server.stdout.on('data', (chunk) => {
+      const m = /http:\/\/[\d.]+:(\d+)\//.exec(String(chunk));
+      if (m) resolve({ url: `http://127.0.0.1:${m[1]}/`, stop: () => server.kill() });
+    });
+    server.on('exit', (code) => reject(new Error(`serve-web ended with ${code}`)));
+  });
+}
+
+function chromiumPath() {
+  return process.env.CHROMIUM || '/usr/bin/chromium';
+}
+
+export async function launch() {
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+                '--disable-component-update', '--no-first-run', '--disable-sync', '--disable-quic'];
+  // Chromium refuses to start as root with its sandbox; players are never root.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args });
+}
+
+// A page in a fresh profile (its own storage), with the phone's screen. `lines` collects the
+// console's messages as they come: the engine log, errors, and WebGL's complaints.
+export async function openPage(context, url, device = phone) {
+  const page = await context.newPage();
+  await page.emulate(device);
+  const console = { lines: [], errors: [] };
+  page.on('console', (m) => {
+    console.lines.push(m.text());
+    if (m.type() === 'error' || /WebGL|GL_INVALID|GL ERROR/i.test(m.text())) console.errors.push(m.text());
+  });
+  page.on('pageerror', (e) => console.errors.push(`uncaught: ${e.message}`));
+  await page.goto(url, { waitUntil: 'domcontentloaded' });
+  return { page, console };
+}
+
+// Waits until the console has shown a line that `match` accepts; returns that line.
+export async function waitForLine(console, match, timeoutMs = 20000) {
+  const test = typeof match === 'string' ? (l) => l === match : (l) => match.test(l);
+  const start = Date.now();
+  for (;;) {
+    const line = console.lines.find(test);
+    if (line !== undefined) return line;
+    if (Date.now() - start > timeoutMs) throw new Error(`no console line ${match} within ${timeoutMs} ms`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The stored progress: the one localStorage item whose key ends in prefs.json.
+export async function storedPrefs(page) {
+  return page.evaluate(() => {
+    for (let i = 0; i < localStorage.length; ++i) {
+      const key = localStorage.key(i);
+      if (key.startsWith('slingparty:') && key.endsWith('/prefs.json')) return JSON.parse(localStorage.getItem(key));
+    }
+    return null;
+  });
+}
+
+// A finger on the canvas, in CSS pixels from the page's top-left: down, moves, up, one browser
+// frame or more apart, as a thumb does.
+export async function drag(page, from, to, steps = 8) {
+  const cdp = await page.createCDPSession();
+  const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
+  });
+  await touch('touchStart', from.x, from.y);
+  await sleep(120);
+  for (let i = 1; i <= steps; ++i) {
+    await touch('touchMove', from.x + ((to.x - from.x) * i) / steps, from.y + ((to.y - from.y) * i) / steps);
+    await sleep(40);
+  }
+  await sleep(120);
+  await touch('touchEnd', to.x, to.y);
+  await cdp.detach();
+}

@@ -41,9 +41,14 @@
   }
 
   // ---- the canvas: a portrait that fills the window, bars on the sides of a wide one ----
+  // The game fits its UI to the screen's shape once, when it starts, as a phone's fixed screen
+  // allows; it matches the UI to the screen's width on screens taller than 16:9. The canvas is
+  // never wider than 0.55 of its height, a little taller than 16:9, so that every shape the
+  // window takes later is fitted the same way as the first.
+  const widestPortrait = 0.55;
   function fitCanvas() {
     const width = window.innerWidth, height = window.innerHeight;
-    const portraitWidth = Math.min(width, Math.round(height * 9 / 16));
+    const portraitWidth = Math.min(width, Math.floor(height * widestPortrait));
     canvas.style.width = portraitWidth + 'px';
     canvas.style.height = height + 'px';
   }

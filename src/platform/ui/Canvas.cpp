@@ -1,6 +1,8 @@
 #include "platform/ui/Canvas.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/app/Screen.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -33,13 +35,23 @@ float Canvas::scaleFactor() const {
 void Canvas::Layout() {
   float s = scaleFactor();
   float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  const Vector2 size{w / s, h / s};
+  // Elements keep their places as local positions, worked out from their anchors when they were
+  // placed; a new root size moves the anchors, so each element is placed again, parents first.
+  std::vector<std::pair<RectTransform*, Vector2>> anchored;
+  const bool resized = laidOutSize_ != Vector2(0, 0) && size != laidOutSize_;
+  if (resized)
+    for (RectTransform* rt : gameObject().GetComponentsInChildren<RectTransform>(true))
+      if (&rt->gameObject() != &gameObject()) anchored.emplace_back(rt, rt->anchoredPosition());
   transform().SetPosition({w * 0.5f, h * 0.5f, 0});
   transform().SetRotation(Quaternion::Identity());
   transform().SetLocalScale({s, s, 1});
   if (auto* rt = gameObject().GetComponent<RectTransform>()) {
     rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
-    rt->sizeDelta = {w / s, h / s};
+    rt->sizeDelta = size;
   }
+  for (auto& [rt, position] : anchored) rt->SetAnchoredPosition(position);
+  laidOutSize_ = size;
 }
 
 void Canvas::AuthoredFields(Fields& f) { f.Field("sortingOrder", sortingOrder); }

@@ -22,12 +22,17 @@ class Canvas : public Component {
  public:
   int sortingOrder = 0;
   // Places the root at the screen centre with the scaler's scale, so that world positions under
-  // it are screen pixels. The UI layout runs it every frame; it is cheap.
+  // it are screen pixels. The UI layout runs it every frame; it is cheap. When the screen has
+  // changed size since the last layout (a window or a browser page resized), every element under
+  // the canvas keeps its anchored position, so the UI sits as if it had started at that size.
   void Layout();
   float scaleFactor() const;
   void Awake() override { Layout(); }
   void LateUpdate() override { Layout(); }
   void AuthoredFields(Fields& f) override;
+
+ private:
+  Vector2 laidOutSize_{0, 0};  // the root's size in reference units at the last layout; 0 before
 };
 
 }  // namespace sp

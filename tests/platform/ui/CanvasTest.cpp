@@ -83,6 +83,34 @@ TEST(CanvasTest, AnchorsAndPivotPlaceElementsOnTheScaledScreen) {
   }
 }
 
+// A browser page (or a desktop window) changes size while the game runs: the elements stay at
+// their anchors, a top bar at the new top and a bottom button at the new bottom, nested ones too.
+TEST(CanvasTest, AResizedScreenKeepsEveryElementAtItsAnchors) {
+  Screen::SetSize(1080, 1920);
+  Scene scene;
+  SceneObject* canvas = uitest::MakeCanvas(scene);
+  canvas->GetComponent<CanvasScaler>()->referenceResolution = {1080, 1920};
+  auto* layout = canvas->GetComponent<Canvas>();
+  layout->Layout();
+  auto place = [&](const char* name, SceneObject* parent, Vector2 anchor, Vector2 position) {
+    auto* rt = scene.CreateObject(name, parent)->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
+    rt->sizeDelta = {100, 100};
+    rt->SetAnchoredPosition(position);
+    return rt;
+  };
+  RectTransform* top = place("top", canvas, {0.5f, 1}, {0, -20});
+  RectTransform* bottom = place("bottom", canvas, {0, 0}, {30, 40});
+  RectTransform* badge = place("badge", &top->gameObject(), {1, 1}, {-5, -5});
+  Screen::SetSize(1080, 2340);  // taller: the same width, so the same scale
+  layout->Layout();
+  ExpectRect(top->screenRect(), {490, 2220, 100, 100});
+  ExpectRect(bottom->screenRect(), {30, 40, 100, 100});
+  ExpectRect(badge->screenRect(), {485, 2215, 100, 100});
+  EXPECT_EQ(top->anchoredPosition(), Vector2(0, -20));
+  Screen::SetSize(1080, 1920);
+}
+
 TEST(CanvasTest, SliderKeepsItsValueInRangeAndStretchesItsFill) {
   Scene scene;
   SceneObject* canvas = uitest::MakeCanvas(scene);

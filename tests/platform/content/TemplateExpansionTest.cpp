@@ -18,6 +18,9 @@
 namespace sp {
 namespace {
 
+// "B3": a literal before a temporary string trips a false warning of GCC 12, so it is appended.
+std::string Numbered(const char* prefix, int i) { return std::string(prefix).append(std::to_string(i)); }
+
 class TemplateExpansionTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -33,7 +36,10 @@ class TemplateExpansionTest : public testing::Test {
     std::string children;
     for (const auto& inner : includes)
       for (int i = 0; i < copies; ++i)
-        children += (children.empty() ? "" : ", ") + std::string(R"({"template": "T/)") + inner + "\"}";
+        children.append(children.empty() ? "" : ", ")
+            .append(R"({"template": "T/)")
+            .append(inner)
+            .append("\"}");
     std::filesystem::create_directories(dir.Path() + "/T");
     std::ofstream(dir.Path() + "/T/" + name + ".json")
         << R"({"object": {"name": ")" << name << R"(", "children": [)" << children << "]}}";
@@ -112,7 +118,7 @@ TEST_F(TemplateExpansionTest, ARunawayExpansionFailsOnTheFirstFileThatMakesTooMa
     if (i == 8)
       Write("B8", {});
     else
-      Write("B" + std::to_string(i), {"B" + std::to_string(i + 1)}, 8);
+      Write(Numbered("B", i), {Numbered("B", i + 1)}, 8);
   }
   EXPECT_LT(TemplateExpansion::CountObjects(Content::LoadTemplate("T/B3")), TemplateExpansion::kMaxObjects);
   const std::string atStart = ValidationError();
@@ -128,8 +134,7 @@ TEST_F(TemplateExpansionTest, ARunawayExpansionFailsOnTheFirstFileThatMakesTooMa
 TEST_F(TemplateExpansionTest, NestingPastTheLimitIsFoundAtStartUp) {
   const int deepest = TemplateExpansion::kMaxNesting + 1;
   for (int i = 0; i <= deepest; ++i)
-    Write("N" + std::to_string(i),
-          i == deepest ? std::vector<std::string>{} : std::vector{"N" + std::to_string(i + 1)});
+    Write(Numbered("N", i), i == deepest ? std::vector<std::string>{} : std::vector{Numbered("N", i + 1)});
   const std::string atStart = ValidationError();
   EXPECT_NE(atStart.find("templates nest too deeply"), std::string::npos) << atStart;
   // One level less is fine.

@@ -13,9 +13,6 @@ namespace sp {
 
 namespace {
 
-// The GL library is loaded once and kept until the process ends. Unloading Mesa's driver when a
-// window closes leaves its option cache unreachable, which the leak checker of the test builds
-// reports as a leak of ours; keeping it loaded costs nothing.
 // Whether the user chose SDL's video driver (SDL_VIDEODRIVER in the environment, or the hint).
 bool DriverChosen() {
   const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
@@ -30,6 +27,9 @@ bool IsStandIn(const char* driver) {
 // SDL landed on a stand-in that nobody asked for: the machine has no display.
 bool NoDisplayFound() { return !DriverChosen() && IsStandIn(SDL_GetCurrentVideoDriver()); }
 
+// The GL library is loaded once and kept until the process ends. Unloading Mesa's driver when a
+// window closes leaves its option cache unreachable, which the leak checker of the test builds
+// reports as a leak of ours; keeping it loaded costs nothing.
 bool LoadVideoOnce(std::string& error) {
   static bool loaded = false;
   if (loaded) return true;

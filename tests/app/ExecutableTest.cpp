@@ -164,6 +164,27 @@ TEST(Executable, BadInputGivesItsExitCodeAndOneClearLine) {
   }
 }
 
+// A recording that the disk stops taking (here a limit on the size of the files the game may
+// write) ends with one line and exit 2, while the game plays its frames to the end.
+TEST(Executable, ARecordingThatCannotBeWrittenToTheEndSaysSoAndFailsTheRun) {
+  test::TempDir dir;
+  std::string script = "1 down 540 400\n";
+  for (int frame = 2; frame < 200; ++frame)
+    script += std::to_string(frame) + " move 540 " + std::to_string(400 + frame) + "\n";
+  WriteFile(dir.File("drag.txt"), script + "200 up 540 600\n");
+  // Ignored, a signal stays ignored in the game, which then sees its write fail instead of dying.
+  const RunResult r =
+      test::RunCommand("trap '' XFSZ; ulimit -f 2; exec " + std::string(SP_GAME_EXE) +
+                       " --headless --frames 220 --data-dir " + dir.File("data") + " --input " +
+                       dir.File("drag.txt") + " --record " + dir.File("record.txt") + " 2>&1");
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_EQ(r.output.rfind("slingparty: cannot write the record file '" + dir.File("record.txt") + "'", 0),
+            0u)
+      << r.output;
+  EXPECT_NE(r.output.find("the recording stops at frame"), std::string::npos) << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+}
+
 // One game per data folder: a second game on the folder of a running one stops at its start,
 // naming the folder and the first game's process; once the first has ended the folder is free.
 TEST(Executable, ASecondGameOnTheSameDataFolderStopsNamingTheFirst) {

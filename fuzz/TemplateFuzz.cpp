@@ -1,5 +1,6 @@
-// The template loader on arbitrary text: a broken file is a ContentError naming it, never a
-// crash, a hang or another exception.
+// The template loader on arbitrary text, parsed and then built as an instantiation builds it
+// (templates it includes come from the game's assets): a broken file is a ContentError naming it,
+// never a crash, a hang, a build that runs out of memory or another exception.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include "platform/content/Content.h"
 #include "platform/core/ContentError.h"
 #include "platform/physics/Physics.h"
+#include "platform/scene/Scene.h"
 
 // The game's layer names, so that stage templates name known layers.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -16,8 +18,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
+  // A scene of its own for each input: whatever was built goes with it.
+  sp::Scene scene;
   try {
-    sp::Content::ParseText(text, "Fuzz/Template.json");
+    sp::Content::BuildText(text, "Fuzz/Template.json", scene);
   } catch (const sp::ContentError&) {
     // The expected answer to a broken template.
   }

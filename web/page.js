@@ -21,9 +21,12 @@
   }
 
   // ---- the address's parameters, as the desktop's command line ----
-  // ?seed=N&language=japanese&culture=de-DE&platform=android&autoplay=1&log=1&mute=1
-  const valued = { seed: '--seed', language: '--language', culture: '--culture', platform: '--platform' };
-  const switches = { autoplay: ['--autoplay'], log: ['--log', '/dev/stdout'], mute: ['--mute'] };
+  // ?seed=N&language=japanese&culture=de-DE&platform=android&autoplay=1&log=1&mute=1&frames=N
+  // headless=1 draws nothing and plays as fast as the page allows (for measuring).
+  const valued = { seed: '--seed', language: '--language', culture: '--culture', platform: '--platform',
+                   frames: '--frames' };
+  const switches = { autoplay: ['--autoplay'], log: ['--log', '/dev/stdout'], mute: ['--mute'],
+                     headless: ['--headless'] };
   function commandLine(search) {
     const args = [];
     for (const [name, value] of new URLSearchParams(search)) {

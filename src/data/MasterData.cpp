@@ -1,5 +1,6 @@
 #include "data/MasterData.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -25,6 +26,13 @@ void MasterData::DataLoad() {
   ConfigClass::vibration = Prefs::GetInt("vibration", 0) == 1;
   ConfigClass::adHide = Prefs::GetInt("adHide", 0) == 1;
   PlayerClass::level = Prefs::GetInt("level", 0);
+  if (PlayerClass::level < 1) {
+    // No stage belongs to a level below 1 (an absent or hand-made "level"): the start screen would
+    // stop on a missing stage and save the bad level again, so the game would never start again.
+    Log::Error("DataLoad: level " + std::to_string(PlayerClass::level) +
+               " cannot be played; starting at level 1");
+    PlayerClass::level = 1;
+  }
   PlayerClass::money = Prefs::GetInt("money", 0);
   PlayerClass::playNum = Prefs::GetInt("playNum", 0);
 
@@ -45,6 +53,12 @@ void MasterData::DataLoad() {
 bool MasterData::DataCheck() {
   Log::Write("DataCheck");
   return Prefs::HasKey("vibration") && Prefs::HasKey("startDateTime");
+}
+
+int32_t MasterData::StageNumber(int32_t processNum) {
+  const int64_t n =
+      int64_t{processNum} + int64_t{SettingClass::levelStageNum} * (int64_t{PlayerClass::level} - 1) + 1;
+  return static_cast<int32_t>(std::clamp<int64_t>(n, 1, INT32_MAX));
 }
 
 void MasterData::ResetToDefaults() {

@@ -7,6 +7,8 @@
 // It is a component only in name: nothing creates or looks up an instance, and everything
 // in it is static for the whole process.
 
+#include <cstdint>
+
 #include "platform/scene/Component.h"
 #include "platform/text/DateTime.h"
 
@@ -52,6 +54,11 @@ class MasterData : public Component {
   static void DataLoad();
   // Whether the store holds a saved state ("vibration" and "startDateTime" both present).
   static bool DataCheck();
+
+  // The stage number of the current level's stage after `processNum` stages won:
+  // processNum + levelStageNum × (level − 1) + 1, held to 1 .. 2^31 − 1 so that no stored level
+  // makes a number that names no stage or overflows.
+  static int32_t StageNumber(int32_t processNum);
 
   // Puts ConfigClass and PlayerClass back to their defaults, startDateTime to now (a fresh
   // process, for tests).

@@ -7,6 +7,7 @@
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Saturating.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Renderer.h"
@@ -58,7 +59,7 @@ void PlayManager::Awake() {
 void PlayManager::LevelIntialize(int32_t num) {
   Log::Call("LevelInitialize", num);
   basis->Child("Process/CurrentLevel").Require<Text>().SetText(ToText(num));
-  basis->Child("Process/NextLevel").Require<Text>().SetText(ToText(num + 1));
+  basis->Child("Process/NextLevel").Require<Text>().SetText(ToText(SaturatingAdd(num, 1)));
   Status.processNum = 0;
   basis->Child("Process/Gage").Require<Image>().SetFillAmount(0);
 }
@@ -132,7 +133,7 @@ Routine PlayManager::DisplayHitGage(int32_t num, Vector3 position) {
 
 void PlayManager::GetMoney(int32_t num) {
   Log::Call("GetMoney", num);
-  MasterData::PlayerClass::money += num;
+  MasterData::PlayerClass::money = SaturatingAdd(MasterData::PlayerClass::money, num);
   StartRoutine(DisplayPrice(num));
 }
 

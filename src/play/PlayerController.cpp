@@ -189,9 +189,7 @@ Routine PlayerController::WinMatch(Ref<SceneObject> target) {
 
   if (status.processNum < MasterData::SettingClass::levelStageNum) {
     // Replaces this player's stage: nothing of this routine may be touched after the call.
-    manager->StageInitialize(status.processNum +
-                             MasterData::SettingClass::levelStageNum * (MasterData::PlayerClass::level - 1) +
-                             1);
+    manager->StageInitialize(MasterData::StageNumber(status.processNum));
     co_return;
   }
   status.conditionType = PlayManager::ConditionType::Success;

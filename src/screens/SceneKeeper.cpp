@@ -10,6 +10,7 @@
 #include "platform/app/StoreSettings.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
+#include "platform/core/Saturating.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -28,11 +29,6 @@ namespace sp {
 SP_REGISTER_COMPONENT(SceneKeeper);
 
 namespace {
-
-// processNum + levelStageNum × (level − 1) + 1: the stage of the level being played.
-int32_t StageNumber(int32_t processNum) {
-  return processNum + MasterData::SettingClass::levelStageNum * (MasterData::PlayerClass::level - 1) + 1;
-}
 
 // The ad requests are fire-and-forget: without an ad manager in the scene they do nothing.
 AdManager* Ads() { return AdManager::Instance(); }
@@ -90,7 +86,7 @@ Routine SceneKeeper::StartProcess() {
 
   // The start screen always restarts the current level from its first stage.
   playManager->LevelIntialize(MasterData::PlayerClass::level);
-  playManager->StageInitialize(StageNumber(playManager->Status.processNum));
+  playManager->StageInitialize(MasterData::StageNumber(playManager->Status.processNum));
   start->SetActive(true);
 
   for (;;) {
@@ -115,7 +111,7 @@ Routine SceneKeeper::StartProcess() {
 Routine SceneKeeper::PlayProcess() {
   Log::Write("PlayProcess");
   MasterData::DataSave();
-  MasterData::PlayerClass::playNum += 1;
+  MasterData::PlayerClass::playNum = SaturatingAdd(MasterData::PlayerClass::playNum, 1);
   play->SetActive(true);
 
   co_yield playManager->StartRoutine(playManager->PlayGame());
@@ -132,7 +128,7 @@ Routine SceneKeeper::ClearProcess() {
   Log::Write("ClearProcess");
   MasterData::DataSave();
   // Raised after the save: the new level reaches the store when the start screen opens.
-  MasterData::PlayerClass::level += 1;
+  MasterData::PlayerClass::level = SaturatingAdd(MasterData::PlayerClass::level, 1);
   clear->SetActive(true);
 
   // The bottom centre of the screen, in canvas pixels.

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Random.h"
+#include "platform/core/RunFaults.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
@@ -87,7 +88,7 @@ Routine SystemFunc::MultiCoroutine(std::vector<Routine> enumerators) {
       try {
         more = r.MoveNext();
       } catch (const ContentError& e) {
-        Log::Error(std::string("content error in a routine: ") + e.what());
+        RunFaults::Content(std::string("content error in a routine: ") + e.what());
       } catch (const std::exception& e) {
         Log::Error(std::string("error in a routine: ") + e.what());
       }

@@ -144,7 +144,7 @@ TEST_F(MasterDataTest, AbsentKeysLoadAsZeroFalseAndNow) {
   MasterData::DataLoad();
   EXPECT_FALSE(Config::vibration);
   EXPECT_FALSE(Config::adHide);
-  EXPECT_EQ(Player::level, 0);
+  EXPECT_EQ(Player::level, 1);  // read as 0, which no stage belongs to: the game starts at level 1
   EXPECT_EQ(Player::money, 0);
   EXPECT_EQ(Player::playNum, 0);
   EXPECT_TRUE(NearNow(Player::startDateTime));

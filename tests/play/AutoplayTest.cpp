@@ -65,16 +65,37 @@ TEST(Autoplay, ARecordedRunReplaysToTheSameGame) {
 }
 
 TEST(Autoplay, WithoutADisplayItPlaysALevelOnItsOwn) {
+  struct Case {
+    const char* label;
+    const char* env;
+  } cases[] = {
+      // What a machine without a display gives: SDL falls back on its offscreen driver by itself.
+      {"no display", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR"},
+      {"no video system", "SDL_VIDEODRIVER=none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    test::TempDir dir;
+    GameRun r = Game(c.env, "--seed 3 --frames 400 --data-dir " + dir.File("data"));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("slingparty: no display ("), 0u) << "the first line says so\n" << r.output;
+    EXPECT_NE(r.output.find("one level played on its own"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("XDG_RUNTIME_DIR"), std::string::npos) << "SDL's own line came through\n"
+                                                                   << r.output;
+    EXPECT_NE(r.output.find("autoplay: Start screen"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Stage1, aims at"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Stage2, aims at"), std::string::npos) << "it went on past the first stage\n"
+                                                                   << r.output;
+  }
+}
+
+// The offscreen driver asked for by name is a window like any other (the tests draw with it).
+TEST(Autoplay, TheOffscreenDriverAskedForIsNoLackOfDisplay) {
   test::TempDir dir;
-  // A video driver that does not exist stands for a machine without a display.
-  GameRun r = Game("SDL_VIDEODRIVER=none", "--seed 3 --frames 400 --data-dir " + dir.File("data"));
+  GameRun r = Game("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen",
+                   "--frames 3 --data-dir " + dir.File("data"));
   EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("one level played on its own"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("autoplay: Start screen"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("Stage1, aims at"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("Stage2, aims at"), std::string::npos) << "it went on past the first stage\n"
-                                                                 << r.output;
+  EXPECT_EQ(r.output, "");
 }
 
 // The start screen's buttons and the place each stage puts its player: whether a press on the

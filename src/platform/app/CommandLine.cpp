@@ -157,8 +157,9 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
           size_t at = v.rfind('@');
           std::optional<int64_t> frame;
           if (at != std::string::npos && at > 0) frame = Number<int64_t>(v.substr(at + 1));
-          if (!frame || *frame < 0)
-            return opt + " needs FILE@FRAME with a frame number of 0 or more, got " + Quoted(v);
+          // Frames count from 1, as --frames counts them: no frame 0 is ever drawn.
+          if (!frame || *frame < 1)
+            return opt + " needs FILE@FRAME with a frame number of 1 or more, got " + Quoted(v);
           o.screenshots.push_back({v.substr(0, at), *frame});
           return std::string();
         }}},
@@ -200,6 +201,11 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
   // A headless run draws nothing, so there would be no picture to write.
   if (r.error.empty() && o.headless && !o.screenshots.empty())
     r.error = "--screenshot needs frames that are drawn; --headless draws none";
+  // A frame past the last one would never be written, and nothing would say so.
+  for (const auto& shot : o.screenshots)
+    if (r.error.empty() && o.frames && shot.frame > *o.frames)
+      r.error = "--screenshot " + Quoted(shot.file + "@" + std::to_string(shot.frame)) + " asks for frame " +
+                std::to_string(shot.frame) + ", but --frames stops after " + std::to_string(*o.frames);
   if (!r.error.empty()) r.error = "slingparty: " + r.error + " (see --help)";
   return r;
 }

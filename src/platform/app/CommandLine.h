@@ -16,7 +16,7 @@
 //   --language NAME       device language: japanese, english, chinese-simplified, korean, ...
 //   --culture TAG         number and date culture: en-US, de-DE, fr-FR, ja-JP, ...
 //   --screen WxH          screen size in pixels (headless default 1080x1920)
-//   --screenshot FILE@N   write frame N as PNG; may be given more than once
+//   --screenshot FILE@N   write frame N (from 1; at most --frames) as PNG; may be given more than once
 //   --debug-physics       draw the colliders over the scene
 //   --help                print the usage and exit 0
 // A value may also follow its option after "=" (--dt=0.02).

@@ -6,7 +6,7 @@
 
 namespace sp::FrameDriver {
 
-void Run(std::function<bool(float seconds)> frame, std::function<void()> finish) {
+void Run(std::function<bool(float seconds)> frame, std::function<void()> finish, bool /*unpaced*/) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   float seconds = 1.0f / 30;

@@ -13,7 +13,9 @@ namespace sp::FrameDriver {
 // Run returns after `finish`. In the browser it returns at once and the page goes on calling;
 // `finish` runs after the last frame. A tab that is hidden gets no frames, and the first frame
 // after its return counts one frame of time, not the time it was away.
-void Run(std::function<bool(float seconds)> frame, std::function<void()> finish);
+// `unpaced` frames (headless runs, which draw nothing) follow each other as fast as they are
+// made: in the browser, as many as fit in a share of each of the page's frames.
+void Run(std::function<bool(float seconds)> frame, std::function<void()> finish, bool unpaced = false);
 
 // Holds the frame for `seconds` before it is shown, to keep to the target frame rate. In the
 // browser the page's frame clock does the waiting, and this returns at once.

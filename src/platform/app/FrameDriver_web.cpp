@@ -19,6 +19,8 @@ struct State {
   std::function<void()> finish;
   double lastFrameMs = -1;  // when the last game frame began; negative before the first
   bool returned = false;    // the tab was hidden since the last frame
+  bool unpaced = false;
+  bool shownFirst = false;
 };
 State& S() {
   static State s;
@@ -28,9 +30,35 @@ State& S() {
 // A tick a little early for the target still runs: display refreshes jitter by a millisecond
 // or two, and a 60 Hz display must give 30 frames a second, not 20.
 constexpr double kEarlyToleranceMs = 4.0;
+// Unpaced frames take this much of each page frame, leaving the rest to the browser.
+constexpr double kUnpacedBudgetMs = 12.0;
+
+// The page's measure of start-up: when the first frame has been made, in the page's clock
+// (milliseconds since the navigation began).
+EM_JS(void, sp_first_frame_shown, (), {
+  window.slingparty = window.slingparty || {};
+  window.slingparty.firstFrameMs = performance.now();
+});
+
+void Stop() {
+  State& s = S();
+  emscripten_cancel_main_loop();
+  auto finish = std::move(s.finish);
+  s.frame = nullptr;
+  if (finish) finish();
+}
+
+void TickUnpaced() {
+  State& s = S();
+  const double start = emscripten_get_now();
+  do {
+    if (!s.frame(1.0f / 30)) return Stop();
+  } while (emscripten_get_now() - start < kUnpacedBudgetMs);
+}
 
 void Tick() {
   State& s = S();
+  if (s.unpaced) return TickUnpaced();
   const double now = emscripten_get_now();
   float seconds = 1.0f / 30;
   if (s.lastFrameMs >= 0 && !s.returned) {
@@ -43,11 +71,11 @@ void Tick() {
   }
   s.lastFrameMs = now;
   s.returned = false;
-  if (s.frame(seconds)) return;
-  emscripten_cancel_main_loop();
-  auto finish = std::move(s.finish);
-  s.frame = nullptr;
-  if (finish) finish();
+  if (!s.frame(seconds)) return Stop();
+  if (!s.shownFirst) {
+    s.shownFirst = true;
+    sp_first_frame_shown();
+  }
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
@@ -57,10 +85,11 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 }  // namespace
 
-void Run(std::function<bool(float seconds)> frame, std::function<void()> finish) {
+void Run(std::function<bool(float seconds)> frame, std::function<void()> finish, bool unpaced) {
   State& s = S();
   s.frame = std::move(frame);
   s.finish = std::move(finish);
+  s.unpaced = unpaced;
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
   // 0: on the display's refresh (requestAnimationFrame). Do not simulate an endless loop: the
   // caller's set-up has put everything the frames use where it outlives this call.

@@ -24,10 +24,12 @@
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/RunFaults.h"
 #include "platform/core/Time.h"
 #include "platform/gui/GuiPass.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Physics.h"
+#include "platform/prefs/DataDirLock.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Graphics.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -49,8 +51,9 @@ int Fail(int code, const std::string& line) {
   return code;
 }
 
-// Applies the options that set the platform up. Returns an exit code, or −1 to go on.
-int Configure(const Options& o) {
+// Applies the options that set the platform up, taking the data folder's lock for the run.
+// Returns an exit code, or −1 to go on.
+int Configure(const Options& o, DataDirLock& dataLock) {
   if (!o.logFile.empty()) {
     if (!Log::OpenFile(o.logFile))
       return Fail(kExitBadArguments, "cannot write the log file '" + o.logFile + "'");
@@ -89,6 +92,7 @@ int Configure(const Options& o) {
       return Fail(kExitBadArguments, "cannot use the data folder '" + o.dataDir + "': " + why);
   }
   const std::string dataDir = o.dataDir.empty() ? Prefs::DefaultDataDir() : o.dataDir;
+  if (std::string why; !dataLock.Acquire(dataDir, why)) return Fail(kExitBadArguments, why);
   Prefs::Open(dataDir);
   App::SetSystemCallsEnabled(!o.headless);
   Physics::SetDebugDraw(o.debugPhysics);
@@ -166,7 +170,14 @@ void RunFrames(Scene& scene, const Options& o, bool headless, std::function<void
         ++count;
         return !App::QuitRequested() && (!frames || count < *frames);
       },
-      std::move(finish));
+      std::move(finish), headless);
+}
+
+// The exit code of a run that started well: what it rode out in its frames still counts.
+int CodeAfterRun() {
+  if (RunFaults::ContentCount() > 0) return kExitContentError;
+  if (RunFaults::OutputCount() > 0) return kExitBadArguments;  // --log, --record or --screenshot
+  return kExitOk;
 }
 
 }  // namespace
@@ -184,7 +195,8 @@ int Main(int argc, char** argv) {
     std::fputs(CommandLine::Usage().c_str(), stdout);
     return kExitOk;
   }
-  if (int code = Configure(o); code >= 0) return code;
+  static DataDirLock dataLock;  // held for the whole run, which in the browser outlives Main
+  if (int code = Configure(o, dataLock); code >= 0) return code;
 
   bool headless = o.headless;
   int autoplayLevels = -1;  // no built-in player
@@ -192,7 +204,9 @@ int Main(int argc, char** argv) {
   std::string error;
   if (!Graphics::Start({.headless = headless,
                         .width = o.screen ? o.screen->width : 540,
-                        .height = o.screen ? o.screen->height : 960},
+                        .height = o.screen ? o.screen->height : 960,
+                        // screenshots are drawn whether anyone sees the window or not
+                        .needsDisplay = o.screenshots.empty()},
                        error)) {
     // No display here: say so, and play on without one rather than stop: one level played by the
     // built-in player, unless input was given to replay.
@@ -231,6 +245,7 @@ int Main(int argc, char** argv) {
     code = Fail(kExitContentError, e.what());
   }
   auto finish = [] {
+    if (code == kExitOk) code = CodeAfterRun();  // what the frames rode out still counts
     ServiceSetup::Uninstall();  // the house ads' objects go while their scene is still here
     scene.reset();
     InputSystem::Stop();

@@ -1,12 +1,15 @@
 #include "platform/content/Content.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "platform/content/Resources.h"
+#include "platform/content/TemplateExpansion.h"
+#include "platform/content/TemplateTree.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Quaternion.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -17,35 +20,6 @@
 namespace sp {
 
 using Json = nlohmann::json;
-
-struct TemplateNode {
-  std::string place;  // JSON pointer of the node, for error messages
-  std::string templatePath;
-  std::string name = "Object";
-  std::string tag = "Untagged";
-  int layer = 0;
-  bool active = true;
-  Vector3 position;
-  Vector3 euler;
-  Vector3 scale = Vector3::One();
-  // Which of the keys above a template instance overrides.
-  bool hasName = false, hasTag = false, hasLayer = false, hasActive = false;
-  bool hasPosition = false, hasRotation = false, hasScale = false;
-  struct ComponentDef {
-    std::string type;
-    Json fields;
-    std::string place;
-  };
-  std::vector<ComponentDef> components;
-  std::vector<TemplateNode> children;
-};
-
-class Template {
- public:
-  std::string where;  // "Stage/Stage3.json"
-  std::vector<TemplateNode> roots;
-  bool isScene = false;
-};
 
 namespace {
 
@@ -371,7 +345,8 @@ void CheckTemplatesExist(const std::vector<TemplateNode>& nodes, const std::stri
 
 SceneObject* BuildNode(const TemplateNode& n, Scene& scene, SceneObject* parent, BuildState& st) {
   if (!n.templatePath.empty()) {
-    if (++st.depth > 16) Fail(st.t->where, n.place, "templates nest too deeply (a template includes itself?)");
+    if (++st.depth > TemplateExpansion::kMaxNesting)
+      Fail(st.t->where, n.place, "templates nest too deeply (a template includes itself?)");
     if (!Resources::Find(n.templatePath, ".json"))
       Fail(st.t->where, n.place, "missing template '" + n.templatePath + "'");
     const Template& inner = Content::LoadTemplate(n.templatePath);
@@ -430,6 +405,7 @@ const Template& LoadTemplate(std::string_view resourcePath) {
 
 SceneObject* Build(const Template& t, Scene& scene, SceneObject* parent) {
   if (t.roots.size() != 1) throw ContentError(t.where + ": a scene file cannot be instantiated as a template");
+  TemplateExpansion::CountObjects(t);  // a loop or a bomb fails here, before anything is made
   BuildState st{&t, {}, 0};
   SceneObject* root = BuildNode(t.roots[0], scene, parent, st);
   ResolveRefs(root, st);
@@ -437,6 +413,7 @@ SceneObject* Build(const Template& t, Scene& scene, SceneObject* parent) {
 }
 
 std::vector<SceneObject*> BuildScene(const Template& t, Scene& scene) {
+  TemplateExpansion::CountObjects(t);
   std::vector<SceneObject*> out;
   for (const auto& n : t.roots) {
     BuildState st{&t, {}, 0};
@@ -452,19 +429,31 @@ void ValidateAll() {
   for (const auto& folder : Resources::SearchPath()) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) continue;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator(); ++it) {
-      if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-      std::string rel = fs::relative(it->path(), folder).replace_extension("").generic_string();
+    // In name order, so that the same content always fails with the same message.
+    std::vector<std::string> files;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator();
+         ++it)
+      if (it->is_regular_file() && it->path().extension() == ".json")
+        files.push_back(fs::relative(it->path(), folder).replace_extension("").generic_string());
+    std::sort(files.begin(), files.end());
+    for (const std::string& rel : files) {
       // Only templates and scenes are validated here; settings files have their own readers.
       std::string text = Resources::ReadText(rel, ".json");
       if (text.find("\"object") == std::string::npos) continue;
       const Template& t = LoadTemplate(rel);
       CheckTemplatesExist(t.roots, t.where);
+      TemplateExpansion::CountObjects(t);
     }
   }
 }
 
 void ParseText(std::string_view text, std::string_view where) { ParseTemplate(text, std::string(where)); }
+
+std::vector<SceneObject*> BuildText(std::string_view text, std::string_view where, Scene& scene) {
+  std::unique_ptr<Template> t = ParseTemplate(text, std::string(where));
+  if (t->isScene) return BuildScene(*t, scene);
+  return {Build(*t, scene, nullptr)};
+}
 
 void ClearCache() { Cache().clear(); }
 

@@ -13,7 +13,8 @@
 //
 // Errors (malformed JSON, an unknown component or field, a wrong type, a missing template) are
 // ContentErrors naming the file and the place ("Stage/Stage3.json: /object/children/2/components/0:
-// unknown field 'speed' of FollowerController").
+// unknown field 'speed' of FollowerController"). Templates that include each other in a loop, nest
+// too deeply or would make too many objects are refused too (TemplateExpansion.h).
 
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ std::vector<SceneObject*> BuildScene(const Template& t, Scene& scene);
 void ValidateAll();
 // Parses a template from text (tests and fuzzing); `where` names it in errors.
 void ParseText(std::string_view text, std::string_view where);
+// Parses a template or a scene from text and builds it quietly in `scene`, as an instantiation
+// would (fuzzing, tests); returns the roots it made. The caller wakes or destroys them.
+std::vector<SceneObject*> BuildText(std::string_view text, std::string_view where, Scene& scene);
 // Forgets the cache (tests that rewrite files).
 void ClearCache();
 

@@ -3,9 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <string>
+
+#include "platform/core/RunFaults.h"
 
 namespace sp::Log {
 
@@ -19,6 +24,7 @@ struct State {
   int nextId = 1;
   std::map<int, Sink> sinks;
   std::unique_ptr<FILE, int (*)(FILE*)> file{nullptr, &std::fclose};
+  std::string filePath;
 };
 
 State& S() {
@@ -30,8 +36,16 @@ void Emit(std::string_view line, bool toStderr) {
   State& s = S();
   if (toStderr) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
   if (s.file) {
-    std::fprintf(s.file.get(), "%.*s\n", static_cast<int>(line.size()), line.data());
-    std::fflush(s.file.get());
+    const bool written =
+        std::fprintf(s.file.get(), "%.*s\n", static_cast<int>(line.size()), line.data()) >= 0;
+    if (std::fflush(s.file.get()) != 0 || !written) {
+      // A full disk or a lost device: stop writing to the file, say so once, and let the exit code
+      // tell that the log is incomplete. The file is closed first, so the report cannot recurse.
+      const int why = errno;
+      s.file.reset();
+      RunFaults::Output("slingparty: cannot write the log file '" + s.filePath + "': " + std::strerror(why) +
+                        "; the log stops here");
+    }
   }
   for (auto& [id, sink] : s.sinks) sink(line);
 }
@@ -68,6 +82,7 @@ bool OpenFile(const std::string& path) {
     return false;
   }
   S().file.reset(f);
+  S().filePath = path;
   return true;
 }
 

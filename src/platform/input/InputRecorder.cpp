@@ -3,6 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "platform/core/RunFaults.h"
 #include "platform/input/InputScript.h"
 
 namespace sp {
@@ -16,8 +20,13 @@ bool InputRecorder::Open(const std::string& path) {
     ::close(fd);
     return false;
   }
-  std::fputs("# slingparty input: <frame> down|move|up <x> <y> | <frame> key <name>\n", out_.get());
-  std::fflush(out_.get());
+  path_ = path;
+  // The header is written at once, so that a file that takes nothing fails now, at the start.
+  if (std::fputs("# slingparty input: <frame> down|move|up <x> <y> | <frame> key <name>\n", out_.get()) < 0 ||
+      std::fflush(out_.get()) != 0) {
+    out_.reset();
+    return false;
+  }
   return true;
 }
 
@@ -43,8 +52,14 @@ void InputRecorder::Write(uint64_t frame, const InputState::Applied& a) {
       break;
   }
   std::string line = InputScript::Format(e) + '\n';
-  std::fwrite(line.data(), 1, line.size(), out_.get());
-  std::fflush(out_.get());
+  if (std::fwrite(line.data(), 1, line.size(), out_.get()) != line.size() || std::fflush(out_.get()) != 0) {
+    // The recording would be missing events from here on: stop it, say so once, and let the
+    // exit code tell.
+    const int why = errno;
+    out_.reset();
+    RunFaults::Output("slingparty: cannot write the record file '" + path_ + "': " + std::strerror(why) +
+                      "; the recording stops at frame " + std::to_string(frame));
+  }
 }
 
 void InputRecorder::Close() { out_.reset(); }

@@ -1,7 +1,8 @@
 #pragma once
 // Writes what an input state took into its snapshots, in the --input format, so that a recorded
 // session replays to the same frames. Lines are flushed as they are written: a run that is
-// killed keeps what it recorded. A new file is readable by the user only.
+// killed keeps what it recorded. A new file is readable by the user only. A write that fails (a
+// full disk) stops the recording with one error line, counted as a fault of the run (RunFaults.h).
 
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +15,7 @@ namespace sp {
 
 class InputRecorder {
  public:
-  // False when the file cannot be opened for writing.
+  // False when the file cannot be opened for writing or does not take the header line.
   bool Open(const std::string& path);
   bool isOpen() const { return out_ != nullptr; }
   // Writes one applied event as happening in `frame`.
@@ -23,6 +24,7 @@ class InputRecorder {
 
  private:
   std::unique_ptr<FILE, int (*)(FILE*)> out_{nullptr, &std::fclose};
+  std::string path_;
 };
 
 }  // namespace sp

@@ -1,11 +1,14 @@
 #include "platform/input/InputScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 
 namespace sp::InputScript {
 
@@ -104,14 +107,44 @@ bool Parse(std::string_view text, std::string_view where, std::vector<ScriptEven
 }
 
 bool Load(const std::string& path, std::vector<ScriptEvent>& events, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Opened without waiting (a FIFO would otherwise block until someone writes to it), then
+  // checked for what it is: only a regular file has an end to read up to.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
     error = path + ":0: cannot be read";
     return false;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), path, events, error);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    error = path + ":0: is not a regular file";
+    return false;
+  }
+  if (st.st_size > kMaxFileBytes) {
+    ::close(fd);
+    error = path + ":0: is larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB";
+    return false;
+  }
+  std::string text;
+  char buf[16384];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      error = path + ":0: cannot be read";
+      return false;
+    }
+    if (n == 0) break;
+    text.append(buf, static_cast<size_t>(n));
+    if (text.size() > static_cast<size_t>(kMaxFileBytes)) {  // it grew while it was read
+      ::close(fd);
+      error = path + ":0: is larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB";
+      return false;
+    }
+  }
+  ::close(fd);
+  return Parse(text, path, events, error);
 }
 
 std::string Format(const ScriptEvent& e) {

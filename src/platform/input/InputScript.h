@@ -33,7 +33,10 @@ namespace InputScript {
 // "<where>:<line>: <what is wrong>".
 bool Parse(std::string_view text, std::string_view where, std::vector<ScriptEvent>& events,
            std::string& error);
-// Reads and parses a file; a file that cannot be read is an error of the same form.
+// The largest input file taken: an hour of play with a move in every frame is under 3 MB.
+inline constexpr int64_t kMaxFileBytes = 16 * 1024 * 1024;
+// Reads and parses a file; a file that cannot be read, that is not a regular file (a folder, a
+// device, a FIFO) or that is larger than kMaxFileBytes is an error of the same form.
 bool Load(const std::string& path, std::vector<ScriptEvent>& events, std::string& error);
 // The line for one event, without the line end ("12 down 270 480").
 std::string Format(const ScriptEvent& e);

@@ -75,10 +75,17 @@ bool Write(const std::string& dir, const std::string& path, const std::string& t
     return false;
   };
   MakeDirs(dir);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // A new file every time, never through a link: whatever stands at the temporary name (left by a
+  // run that was killed mid-flush, or a link planted to have us overwrite its target) is removed
+  // first; unlinking a link removes the link, not its target. The data folder's lock keeps other
+  // games of ours away, so nothing else of ours writes there meanwhile.
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 3; ++attempt) {
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return fail("remove the old " + tmp);
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) return fail("create " + tmp);
-  // A temporary file left by an older run may have other permission bits.
-  ::fchmod(fd, 0600);
   if (!WriteAll(fd, text)) {
     ::close(fd);
     return fail("write " + tmp);

@@ -3,7 +3,9 @@
 //
 // A flush writes a temporary file beside the real one, syncs it, renames it over the old file
 // and syncs the folder, so a kill at any moment leaves either the old or the new state on
-// disk, never a broken one. A file that cannot be read or is not a JSON object of integers
+// disk, never a broken one. The temporary file is made anew at each flush and never through a
+// link planted at its name. One game per data folder (DataDirLock) keeps two stores from
+// flushing into the same file. A file that cannot be read or is not a JSON object of integers
 // and texts is moved aside to "prefs.json.corrupt-<unix time>", logged, and the store starts
 // empty. Files are created readable by the user only. Main thread only.
 

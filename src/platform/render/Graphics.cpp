@@ -8,6 +8,7 @@
 #include "platform/app/FrameLoop.h"
 #include "platform/app/Screen.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunFaults.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
@@ -74,11 +75,28 @@ void DrawUiParticles() {
     backend().DrawScreen(s.screen.data(), s.screen.size(), backend().particleTexture(), ScreenBlend::Alpha);
 }
 
+// The last drawn frame to a PNG file; false with the reason when there is none or it cannot be
+// written.
+bool WriteScreenshot(const std::string& path, std::string& why) {
+  std::vector<uint8_t> pixels;
+  int w = 0, h = 0;
+  if (!backend().ReadPixels(pixels, w, h)) {
+    why = "nothing has been drawn (a window is needed; --headless draws nothing)";
+    return false;
+  }
+  if (!Screenshot::WritePng(path, w, h, pixels)) {
+    why = "the file cannot be written";
+    return false;
+  }
+  return true;
+}
+
 void Present() {
   State& s = S();
   if (s.drewFrame) backend().EndFrame();
   for (const auto& [frame, path] : s.screenshots)
-    if (frame == Time::FrameCount()) SaveScreenshot(path);
+    if (std::string why; frame == Time::FrameCount() && !WriteScreenshot(path, why))
+      RunFaults::Output("slingparty: cannot write the screenshot '" + path + "': " + why);
   std::erase_if(s.screenshots, [](const auto& shot) { return shot.first <= Time::FrameCount(); });
   if (!s.window) return;
   if (s.pacer.Configure(Time::TargetFrameRate(), Time::VSyncCount()))
@@ -102,6 +120,7 @@ bool Start(const Options& options, std::string& error) {
   wo.height = options.height;
   wo.title = options.title;
   wo.hidden = options.hidden;
+  wo.needsDisplay = options.needsDisplay;
 #if defined(__ANDROID__) || (defined(__APPLE__) && defined(TARGET_OS_IPHONE))
   wo.fullscreen = true;
 #endif
@@ -152,18 +171,10 @@ RenderBackend& backend() {
 Window* window() { return S().window.get(); }
 
 bool SaveScreenshot(const std::string& path) {
-  std::vector<uint8_t> pixels;
-  int w = 0, h = 0;
-  if (!backend().ReadPixels(pixels, w, h)) {
-    Log::Error("screenshot " + path +
-               ": nothing has been drawn (a window is needed; --headless draws nothing)");
-    return false;
-  }
-  if (!Screenshot::WritePng(path, w, h, pixels)) {
-    Log::Error("screenshot " + path + ": the file cannot be written");
-    return false;
-  }
-  return true;
+  std::string why;
+  if (WriteScreenshot(path, why)) return true;
+  Log::Error("screenshot " + path + ": " + why);
+  return false;
 }
 
 void ScreenshotAt(const std::string& path, uint64_t frame) { S().screenshots.push_back({frame, path}); }

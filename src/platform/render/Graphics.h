@@ -30,6 +30,9 @@ struct Options {
   std::string title = "slingparty";
   bool hidden = false;  // keep the window off screen (tests)
   bool pace = true;     // hold frames to the target frame rate / vertical sync
+  // The window is for the player to see, not only for drawing offscreen: Start fails when SDL
+  // finds no display and falls back on a stand-in driver nobody chose (Window::Options).
+  bool needsDisplay = false;
 };
 
 // Opens the window (unless headless) and hooks the passes into the frame loop. False with one

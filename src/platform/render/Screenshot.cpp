@@ -1,12 +1,31 @@
 #include "platform/render/Screenshot.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #include <stb_image_write.h>
 
 namespace sp::Screenshot {
+
+namespace {
+
+// Where stb's encoder hands its bytes: the file, remembering the first failed write (a full disk
+// shows only there, or at the close).
+struct Sink {
+  std::FILE* file;
+  bool failed = false;
+};
+
+void WriteChunk(void* context, void* data, int size) {
+  auto* sink = static_cast<Sink*>(context);
+  if (!sink->failed &&
+      std::fwrite(data, 1, static_cast<size_t>(size), sink->file) != static_cast<size_t>(size))
+    sink->failed = true;
+}
+
+}  // namespace
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
   if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
@@ -16,7 +35,13 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
   for (int y = 0; y < height; ++y)
     std::copy_n(rgba.data() + stride * static_cast<size_t>(height - 1 - y), stride,
                 topDown.data() + stride * y);
-  return stbi_write_png(path.c_str(), width, height, 4, topDown.data(), static_cast<int>(stride)) != 0;
+  Sink sink{std::fopen(path.c_str(), "wb")};
+  if (!sink.file) return false;
+  const bool encoded = stbi_write_png_to_func(WriteChunk, &sink, width, height, 4, topDown.data(),
+                                              static_cast<int>(stride)) != 0;
+  const bool flushed = std::fflush(sink.file) == 0;
+  const bool closed = std::fclose(sink.file) == 0;
+  return encoded && !sink.failed && flushed && closed;
 }
 
 }  // namespace sp::Screenshot

@@ -2,13 +2,30 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstring>
+
 #include "platform/app/Screen.h"
 #include "platform/input/InputState.h"
 #include "platform/input/SdlInput.h"
+#include "platform/render/HeldStderr.h"
 
 namespace sp {
 
 namespace {
+
+// Whether the user chose SDL's video driver (SDL_VIDEODRIVER in the environment, or the hint).
+bool DriverChosen() {
+  const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return driver && *driver;
+}
+
+// SDL's drivers that stand in for a display: they make windows that nobody sees.
+bool IsStandIn(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// SDL landed on a stand-in that nobody asked for: the machine has no display.
+bool NoDisplayFound() { return !DriverChosen() && IsStandIn(SDL_GetCurrentVideoDriver()); }
 
 // The GL library is loaded once and kept until the process ends. Unloading Mesa's driver when a
 // window closes leaves its option cache unreachable, which the leak checker of the test builds
@@ -18,10 +35,14 @@ bool LoadVideoOnce(std::string& error) {
   if (loaded) return true;
   SdlInput::ApplyHints();
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+  HeldStderr probe;  // the complaints of the drivers tried on the way
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("the video system cannot start: ") + SDL_GetError();
     return false;
   }
+  // On a machine without a display every driver but the stand-ins fails, and what those failures
+  // printed says nothing to a player; with a display they are worth seeing.
+  if (NoDisplayFound()) probe.Drop();
   if (SDL_GL_LoadLibrary(nullptr) != 0) {
     error = std::string("OpenGL ES cannot be loaded: ") + SDL_GetError();
     return false;
@@ -35,6 +56,11 @@ bool LoadVideoOnce(std::string& error) {
 bool Window::Open(const Options& o, std::string& error) {
   Close();
   if (!LoadVideoOnce(error)) return false;
+  if (o.needsDisplay && NoDisplayFound()) {
+    error =
+        std::string("SDL found none and offers only its '") + SDL_GetCurrentVideoDriver() + "' video driver";
+    return false;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

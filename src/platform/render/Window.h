@@ -5,6 +5,8 @@
 // window is minimised or the system has sent it to the background; nothing is drawn then.
 //
 // With SDL_VIDEODRIVER=offscreen the same code draws with Mesa's software GLES and no display.
+// SDL also falls back on that driver by itself on a machine without a display; a window that
+// needs a display (needsDisplay) is refused then rather than drawn for nobody.
 // Engine-internal: one window per process, used from the main thread.
 
 #include <functional>
@@ -26,6 +28,9 @@ class Window {
     bool hidden = false;  // tests and offscreen runs
     bool resizable = true;
     bool fullscreen = false;  // phones
+    // A window the player must see: when nobody chose SDL's video driver and SDL lands on one of
+    // its stand-ins for a display ("offscreen", "dummy"), there is no display and Open fails.
+    bool needsDisplay = false;
   };
 
   Window() = default;

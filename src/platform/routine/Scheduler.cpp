@@ -5,6 +5,7 @@
 
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunFaults.h"
 #include "platform/core/Time.h"
 
 namespace sp {
@@ -29,7 +30,7 @@ void Scheduler::Advance(const std::shared_ptr<detail::RoutineEntry>& e) {
     try {
       more = e->routine.MoveNext();
     } catch (const ContentError& err) {
-      Log::Error(std::string("content error in a routine: ") + err.what());
+      RunFaults::Content(std::string("content error in a routine: ") + err.what());
     } catch (const std::exception& err) {
       Log::Error(std::string("error in a routine: ") + err.what());
     }

@@ -4,6 +4,7 @@
 
 #include "platform/content/Content.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunFaults.h"
 
 namespace sp {
 
@@ -382,7 +383,7 @@ void Scene::ReportError(const Component* c, const char* callback, const std::exc
   std::string where =
       c ? std::string(c->TypeName()) + "." + callback + " on '" + c->ToString() + "'" : std::string(callback);
   if (dynamic_cast<const ContentError*>(&e))
-    Log::Error("content error in " + where + ": " + e.what());
+    RunFaults::Content("content error in " + where + ": " + e.what());
   else
     Log::Error("error in " + where + ": " + e.what());
 }

@@ -51,12 +51,14 @@ TEST(CommandLine, GoodArguments) {
       {"--culture de-DE", [](const Options& o) { return o.culture == "de-DE"; }},
       {"--screen 720x1280",
        [](const Options& o) { return o.screen && o.screen->width == 720 && o.screen->height == 1280; }},
-      {"--screenshot shot.png@30 --screenshot a@b.png@0",
+      {"--screenshot shot.png@30 --screenshot a@b.png@1",
        [](const Options& o) {
          return o.screenshots.size() == 2 && o.screenshots[0].file == "shot.png" &&
                 o.screenshots[0].frame == 30 && o.screenshots[1].file == "a@b.png" &&
-                o.screenshots[1].frame == 0;
+                o.screenshots[1].frame == 1;
        }},
+      {"--frames 30 --screenshot last.png@30",
+       [](const Options& o) { return o.frames == 30 && o.screenshots.at(0).frame == 30; }},
       {"--debug-physics", [](const Options& o) { return o.debugPhysics; }},
       {"--help", [](const Options& o) { return o.help; }},
       {"--frames 5 --frames 9", [](const Options& o) { return o.frames == 9; }},  // the last one counts
@@ -99,6 +101,9 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheOption) {
       {"--screenshot shot.png", "--screenshot"},
       {"--screenshot @5", "--screenshot"},
       {"--screenshot a.png@-1", "--screenshot"},
+      {"--screenshot a.png@0", "frame number of 1 or more"},  // the first frame is 1
+      {"--frames 30 --screenshot a.png@31", "asks for frame 31, but --frames stops after 30"},
+      {"--screenshot a.png@31 --frames 30", "asks for frame 31"},
       {"--headless --screenshot a.png@3", "--headless draws none"},
       {"--input --autoplay", "--input"},
       {"--log=", "--log"},

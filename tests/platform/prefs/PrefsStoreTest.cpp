@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -84,6 +85,38 @@ TEST(PrefsStore, FileIsReadableByTheUserOnly) {
   struct stat st {};
   ASSERT_EQ(::stat(dir.File("prefs.json").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// A link planted at the temporary name would have the flush write (and re-permission) its
+// target; the flush makes a file of its own instead and leaves the target as it was.
+TEST(PrefsStore, ALinkAtTheTemporaryNameIsNotFollowed) {
+  struct Case {
+    const char* label;
+    bool targetExists;
+  } cases[] = {{"to a file", true}, {"to a file yet to be made", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    test::TempDir dir, elsewhere;
+    const std::string target = elsewhere.File("precious");
+    if (c.targetExists) {
+      WriteAll(target, "keep me\n");
+      ::chmod(target.c_str(), 0644);
+    }
+    ASSERT_EQ(::symlink(target.c_str(), dir.File("prefs.json.tmp").c_str()), 0);
+    PrefsStore store(dir.Path());
+    store.SetInt("level", 4);
+    ASSERT_TRUE(store.Flush());
+
+    EXPECT_EQ(std::filesystem::exists(target), c.targetExists);
+    if (c.targetExists) {
+      EXPECT_EQ(ReadAll(target), "keep me\n");
+      struct stat st {};
+      ASSERT_EQ(::stat(target.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0644u);
+    }
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.File("prefs.json")));
+    EXPECT_EQ(PrefsStore(dir.Path()).GetInt("level"), 4);
+  }
 }
 
 TEST(PrefsStore, KindMismatchGivesTheDefault) {

@@ -1,0 +1,22 @@
+#pragma once
+// Faults that a run rides out but its exit code must still tell: a content error caught at the
+// boundary of a callback or a routine (the frame goes on without it), and an output file of the
+// run (--log, --record, a screenshot) that could not be written. Each is written as one error
+// line when it happens and counted; the runner turns the counts into its exit code at the end.
+// Main thread only.
+
+#include <string_view>
+
+namespace sp::RunFaults {
+
+// Writes `line` as an error and counts one content error.
+void Content(std::string_view line);
+// Writes `line` as an error and counts one failed output file.
+void Output(std::string_view line);
+
+int ContentCount();
+int OutputCount();
+// Forgets the counts (tests that run several games in one process).
+void Reset();
+
+}  // namespace sp::RunFaults

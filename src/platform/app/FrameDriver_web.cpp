@@ -2,6 +2,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "platform/app/FrameDriver.h"
@@ -20,7 +21,7 @@ struct State {
   double lastFrameMs = -1;  // when the last game frame began; negative before the first
   bool returned = false;    // the tab was hidden since the last frame
   bool unpaced = false;
-  bool shownFirst = false;
+  int64_t frames = 0;  // made so far
 };
 State& S() {
   static State s;
@@ -33,15 +34,26 @@ constexpr double kEarlyToleranceMs = 4.0;
 // Unpaced frames take this much of each page frame, leaving the rest to the browser.
 constexpr double kUnpacedBudgetMs = 12.0;
 
-// The page's measure of start-up: when the first frame has been made, in the page's clock
-// (milliseconds since the navigation began).
-EM_JS(void, sp_first_frame_shown, (), {
+// What the page can measure, in its own clock (milliseconds since the navigation began): when
+// the first frame was made, and when the last one was, with the number of frames.
+EM_JS(void, sp_first_frame_made, (), {
   window.slingparty = window.slingparty || {};
   window.slingparty.firstFrameMs = performance.now();
 });
+EM_JS(void, sp_last_frame_made, (double frames), {
+  window.slingparty = window.slingparty || {};
+  window.slingparty.lastFrameMs = performance.now();
+  window.slingparty.frames = frames;
+});
+
+void Made() {
+  State& s = S();
+  if (s.frames++ == 0) sp_first_frame_made();
+}
 
 void Stop() {
   State& s = S();
+  sp_last_frame_made(static_cast<double>(s.frames));
   emscripten_cancel_main_loop();
   auto finish = std::move(s.finish);
   s.frame = nullptr;
@@ -52,7 +64,9 @@ void TickUnpaced() {
   State& s = S();
   const double start = emscripten_get_now();
   do {
-    if (!s.frame(1.0f / 30)) return Stop();
+    const bool more = s.frame(1.0f / 30);
+    Made();
+    if (!more) return Stop();
   } while (emscripten_get_now() - start < kUnpacedBudgetMs);
 }
 
@@ -71,11 +85,9 @@ void Tick() {
   }
   s.lastFrameMs = now;
   s.returned = false;
-  if (!s.frame(seconds)) return Stop();
-  if (!s.shownFirst) {
-    s.shownFirst = true;
-    sp_first_frame_shown();
-  }
+  const bool more = s.frame(seconds);
+  Made();
+  if (!more) Stop();
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {

@@ -1,0 +1,77 @@
+// Figures of the browser build, measured in Debian's headless Chromium (software WebGL 2):
+//   node bench/web/measure.mjs [--runs N]
+// - download: every file the page fetches, as built and gzip-compressed (as scripts/serve-web
+//   sends them);
+// - start-up: from navigation to the first frame the game made, drawn on a phone-sized page;
+// - speed: frames of a level played by the built-in player, headless in the page (nothing
+//   drawn, frames as fast as the page allows) and natively (build/release, --headless), in the
+//   same run, as simulated frames per second of wall time.
+// Targets: download ≤ 8 MB as built and ≤ 3 MB compressed; start-up ≤ 3 s.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import { buildDir, launch, openPage, phone, serve, sleep, sourceDir } from '../../tests/web/harness.mjs';
+
+const runs = Number(process.argv[process.argv.indexOf('--runs') + 1]) || 5;
+const frames = 3000;  // 100 s of play at 30 frames a second: a level and more
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const mb = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
+
+// ---- download ----
+const files = ['index.html', 'page.js', 'page.css', 'manifest.json', 'slingparty.js', 'slingparty.wasm', 'slingparty.data'];
+let raw = 0, packed = 0;
+console.log('file                 as built   gzip');
+for (const f of files) {
+  const bytes = fs.readFileSync(path.join(buildDir, f));
+  const gz = zlib.gzipSync(bytes, { level: 9 }).length;
+  raw += bytes.length;
+  packed += gz;
+  console.log(`${f.padEnd(20)} ${mb(bytes.length).padStart(9)} ${mb(gz).padStart(9)}`);
+}
+console.log(`${'total'.padEnd(20)} ${mb(raw).padStart(9)} ${mb(packed).padStart(9)}   (targets 8 MB, 3 MB)`);
+
+const server = await serve();
+const browser = await launch();
+try {
+  // ---- start-up ----
+  const starts = [];
+  for (let i = 0; i < runs; ++i) {
+    const context = await browser.createBrowserContext();
+    const { page } = await openPage(context, server.url, phone);
+    await page.waitForFunction(() => window.slingparty && window.slingparty.firstFrameMs, { timeout: 30000 });
+    starts.push(await page.evaluate(() => window.slingparty.firstFrameMs));
+    await context.close();
+  }
+  console.log(`navigation to first frame: median ${median(starts).toFixed(0)} ms of ${runs} ` +
+              `(${starts.map((t) => t.toFixed(0)).join(', ')}; target 3000)`);
+
+  // ---- speed ----
+  const web = [];
+  for (let i = 0; i < runs; ++i) {
+    const context = await browser.createBrowserContext();
+    const { page } = await openPage(context, `${server.url}?autoplay=1&seed=3&headless=1&frames=${frames}`, phone);
+    await page.waitForFunction(() => window.slingparty && window.slingparty.lastFrameMs, { timeout: 120000 });
+    const s = await page.evaluate(() => window.slingparty);
+    web.push(((s.frames - 1) * 1000) / (s.lastFrameMs - s.firstFrameMs));
+    await context.close();
+    await sleep(200);
+  }
+  const native = [];
+  const exe = path.join(sourceDir, 'build', 'release', 'slingparty');
+  if (fs.existsSync(exe)) {
+    const dataDir = fs.mkdtempSync('/tmp/slingparty-bench-');
+    for (let i = 0; i < runs; ++i) {
+      const t = process.hrtime.bigint();
+      execFileSync(exe, ['--headless', '--autoplay', '--seed', '3', '--frames', String(frames), '--data-dir', dataDir]);
+      native.push(frames / (Number(process.hrtime.bigint() - t) / 1e9));
+    }
+    fs.rmSync(dataDir, { recursive: true, force: true });
+  }
+  console.log(`a level played headless, ${frames} frames: browser median ${median(web).toFixed(0)} frames/s` +
+              (native.length ? `, native median ${median(native).toFixed(0)} frames/s (whole process, start-up included)` : ', no native release build to compare'));
+} finally {
+  await browser.close();
+  server.stop();
+}

@@ -78,6 +78,29 @@ node "$work/probe-web.js" "${core[@]}" | normalise > "$work/core-web.txt"
 "$work/probe-native" "${others[@]}" | normalise > "$work/others-native.txt"
 node "$work/probe-web.js" "${others[@]}" | normalise > "$work/others-web.txt"
 
+# The same probe in a real browser, where there is one: the page prints what the probe
+# printed once it has run, and headless Chromium gives the page's text.
+if command -v chromium > /dev/null; then
+  arguments=$(printf '"%s",' "${core[@]}")
+  {
+    echo '<!doctype html><meta charset="utf-8"><pre id="out"></pre><script>'
+    echo "var lines = [], Module = {arguments: [${arguments%,}], print: function (t) { lines.push(t); },"
+    echo '  postRun: [function () { document.getElementById("out").textContent = lines.join("\n") + "\n"; }]};'
+    echo '</script><script src="probe-web.js"></script>'
+  } > "$work/probe.html"
+  timeout 120 chromium --headless --no-sandbox --disable-gpu --virtual-time-budget=20000 \
+    --dump-dom "file://$work/probe.html" 2> /dev/null |
+    python3 -c 'import html, re, sys
+m = re.search(r"<pre id=\"out\">(.*?)</pre>", sys.stdin.read(), re.S)
+sys.stdout.write(html.unescape(m.group(1)) if m else "")' | normalise > "$work/core-chromium.txt"
+  if ! diff -u "$work/core-native.txt" "$work/core-chromium.txt" > "$work/core-chromium.diff"; then
+    cat "$work/core-chromium.diff"
+    echo "culture_compare: the culture room in Chromium differs from the desktop's (above: - desktop, + Chromium)"
+    exit 1
+  fi
+  echo "culture_compare: Chromium $(chromium --version 2> /dev/null | awk '{print $2}') alike too"
+fi
+
 lines=$(wc -l < "$work/core-native.txt")
 if ! diff -u "$work/core-native.txt" "$work/core-web.txt" > "$work/core.diff"; then
   cat "$work/core.diff"

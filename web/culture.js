@@ -28,6 +28,12 @@ mergeInto(LibraryManager.library, {
       if (list.length !== 1) return null;
       if (Intl.NumberFormat.supportedLocalesOf(list).length !== 1) return null;
       if (Intl.DateTimeFormat.supportedLocalesOf(list).length !== 1) return null;
+      // A tag whose extensions the formatters refuse is no culture either.
+      try {
+        SpCulture.description(list[0]);
+      } catch (e) {
+        return null;
+      }
       return list[0];
     },
 
@@ -105,6 +111,26 @@ mergeInto(LibraryManager.library, {
         return sep === '' ? fallback : sep;
       }
       return fallback;
+    },
+
+    // describe() as the bridge hands it over, made once a culture.
+    description: function (tag) {
+      var key = tag + ' description';
+      var text = SpCulture.cache[key];
+      if (text !== undefined) return text;
+      var d = SpCulture.describe(tag);
+      var lines = [];
+      Object.keys(d).forEach(function (k) {
+        var v = d[k];
+        if (k === 'months') {
+          v.forEach(function (names, i) { lines.push('month' + (i + 1) + '=' + names.join('\u001F')); });
+        } else {
+          lines.push(k + '=' + (Array.isArray(v) ? v.join('\u001F') : v));
+        }
+      });
+      text = lines.join('\n');
+      SpCulture.cache[key] = text;
+      return text;
     },
 
     calendarName: function (intlName) {
@@ -224,24 +250,11 @@ mergeInto(LibraryManager.library, {
   // A culture's symbols and date facts as "key=value" lines; lists are separated by U+001F.
   sp_culture_describe__deps: ['$SpCulture'],
   sp_culture_describe: function (tag, buf, size) {
-    var t = UTF8ToString(tag);
-    var key = t + ' description';
-    var text = SpCulture.cache[key];
-    if (text === undefined) {
-      var d = SpCulture.describe(t);
-      var lines = [];
-      Object.keys(d).forEach(function (k) {
-        var v = d[k];
-        if (k === 'months') {
-          v.forEach(function (names, i) { lines.push('month' + (i + 1) + '=' + names.join('\u001F')); });
-        } else {
-          lines.push(k + '=' + (Array.isArray(v) ? v.join('\u001F') : v));
-        }
-      });
-      text = lines.join('\n');
-      SpCulture.cache[key] = text;
+    try {
+      return SpCulture.give(SpCulture.description(UTF8ToString(tag)), buf, size);
+    } catch (e) {
+      return -1;
     }
-    return SpCulture.give(text, buf, size);
   },
 
   // Two fixed decimals, no grouping, ASCII digits.

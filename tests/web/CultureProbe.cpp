@@ -134,6 +134,7 @@ void Probe(const std::string& tag) {
                                "0" + dec + "000001", "12" + grp + "34" + grp + "567",
                                "1" + dec + "2" + dec + "3"};
   for (const std::string& t : built) Parse("text", t);
+  Parse("text", std::string("15\0", 3));  // a zero is no digit and no space
 
   // clang-format off
   const DateTime times[] = {
@@ -164,6 +165,9 @@ void Probe(const std::string& tag) {
       "1448/07/02 21:05:09", "2026/12/22 9:05:09 \u0645", "DECEMBER 22 2026", "dec 22 2026 9:05 p.m."};
   // clang-format on
   for (const char* t : dates) ParseDate("text", t);
+  ParseDate("text", std::string("2026/12/22\0"
+                                "21:05:09",
+                                19));  // a zero separates as any mark
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the culture probe (tests/web/CultureProbe.cpp) twice, over the desktop's culture room
-# (ICU) and over the browser's (Intl, run under node), runs both over the same cultures and
-# compares what they print.
+# (ICU) and over the browser's (Intl, run under node and, where it is installed, in headless
+# Chromium), runs both over the same cultures and compares what they print. Also runs the
+# desktop's culture tests against the browser's room, and checks that the browser's language
+# gives the culture.
 #
 #   tests/web/culture_compare.sh [WORK_DIR]
 #
@@ -41,6 +43,24 @@ em++ -std=c++20 -O2 -Wall -Wextra -I"$root/src" "$root/tests/web/CultureProbe.cp
 em++ -std=c++20 -O2 -Wall -Wextra -I"$root/src" "$root/tests/web/BrowserCultureProbe.cpp" "$text/Culture_web.cpp" \
   "$text/BrowserLocale_web.cpp" "$text/DateTime.cpp" --js-library "$root/web/culture.js" -sSINGLE_FILE=1 \
   -o "$work/browser-probe.js"
+
+# The desktop's own tests of the culture room, built for the browser. Their environment test
+# sets LANG, which the browser's room does not read (the cases below take its place).
+gtest=/usr/src/googletest/googletest
+if [ -f "$gtest/src/gtest-all.cc" ]; then
+  em++ -std=c++20 -O1 -I"$root/src" -I"$root/tests" -I"$gtest/include" -I"$gtest" \
+    "$root/tests/platform/text/CultureTest.cpp" "$root/tests/platform/text/DateTimeTest.cpp" \
+    "$gtest/src/gtest-all.cc" "$gtest/src/gtest_main.cc" "$text/Culture_web.cpp" "$text/BrowserLocale_web.cpp" \
+    "$text/DateTime.cpp" --js-library "$root/web/culture.js" -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 \
+    -o "$work/culture-tests.js"
+  if ! node "$work/culture-tests.js" --gtest_filter=-CultureTest.TagsAndTheEnvironment > "$work/culture-tests.txt"; then
+    cat "$work/culture-tests.txt"
+    echo "culture_compare: the culture tests fail in the browser's culture room"
+    exit 1
+  fi
+  echo "culture_compare: $(grep -o '[0-9]* tests\? from [0-9]* test suites\? ran' "$work/culture-tests.txt")," \
+    "passed in the browser's culture room"
+fi
 
 # The culture from the browser: its first language, else its one language; under node with no
 # navigator ("none"), US English; the invariant culture for a language that Intl does not know.

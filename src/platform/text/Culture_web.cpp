@@ -45,9 +45,20 @@ std::optional<std::string> FromBridge(Call call) {
 enum FoldMode { kAsciiDigits = 0, kDateReading = 1, kCaseFold = 2 };
 
 std::string Fold(std::string_view text, FoldMode mode) {
-  std::string t(text);
-  return FromBridge([&](char* buf, int size) { return sp_culture_fold(t.c_str(), mode, buf, size); })
-      .value_or(std::string());
+  // The bridge takes zero-terminated texts, so a zero inside goes round it unchanged.
+  std::string out;
+  size_t start = 0;
+  for (;;) {
+    const size_t zero = text.find('\0', start);
+    std::string piece(
+        text.substr(start, zero == std::string_view::npos ? std::string_view::npos : zero - start));
+    out += FromBridge([&](char* buf, int size) {
+             return sp_culture_fold(piece.c_str(), mode, buf, size);
+           }).value_or(std::string());
+    if (zero == std::string_view::npos) return out;
+    out += mode == kDateReading ? ' ' : '\0';  // a separator to the date reader, as any other mark
+    start = zero + 1;
+  }
 }
 
 // ---- UTF-8 and the character classes of the readers ----

@@ -39,14 +39,8 @@ target_compile_options(sp_game PRIVATE -Wall -Wextra)
 target_link_libraries(sp_game PUBLIC sp_platform)
 
 # ---- fonts cut to what the game can show ----
-set(SP_WEB_FONTS ${CMAKE_BINARY_DIR}/fonts)
-if(EXISTS ${CMAKE_SOURCE_DIR}/cmake/WebFonts.cmake)
-  include(${CMAKE_SOURCE_DIR}/cmake/WebFonts.cmake)
-  sp_web_fonts(${SP_WEB_FONTS})
-else()
-  file(MAKE_DIRECTORY ${SP_WEB_FONTS})
-  add_custom_target(sp_web_fonts)
-endif()
+include(${CMAKE_SOURCE_DIR}/cmake/WebFonts.cmake)
+sp_web_fonts(${CMAKE_BINARY_DIR}/fonts)
 
 # ---- the page's game ----
 # Emscripten's JavaScript optimiser needs Debian's acorn, which a node that is not Debian's own
@@ -58,7 +52,9 @@ set_target_properties(slingparty PROPERTIES SUFFIX ".js")
 target_link_libraries(slingparty PRIVATE sp_game sp_platform
   ${SP_WEB_LIB}/libSDL2.a ${SP_WEB_LIB}/libBulletDynamics.a ${SP_WEB_LIB}/libBulletCollision.a
   ${SP_WEB_LIB}/libLinearMath.a)
-add_dependencies(slingparty sp_web_fonts)
+sp_web_pack_fonts(slingparty ${CMAKE_BINARY_DIR}/fonts)
+# The culture room's half in JavaScript, over the browser's Intl.
+set_property(TARGET slingparty APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/culture.js)
 file(GLOB_RECURSE SP_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET slingparty APPEND PROPERTY LINK_DEPENDS ${SP_ASSET_FILES})
 target_link_options(slingparty PRIVATE
@@ -69,9 +65,9 @@ target_link_options(slingparty PRIVATE
   -sEXPORTED_RUNTIME_METHODS=[callMain]
   -sEXIT_RUNTIME=0
   -sINVOKE_RUN=0
-  # SHELL: keeps CMake from merging the two --preload-file options into one.
+  # SHELL: keeps CMake from merging the --preload-file options into one.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${SP_WEB_FONTS}@/fonts")
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/culture.js")
 
 # ---- the page around it ----
 foreach(page_file index.html page.js page.css)

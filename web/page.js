@@ -103,14 +103,11 @@
   }
 
   let lastError = '';
-  let started = false;
   window.Module = {
     canvas,
     arguments: parsed.args,
     print: (line) => console.log(line),
     printErr: (line) => { lastError = line; console.error(line); },
-    // A start that ends at once (bad parameters, broken content) shows its one line.
-    onExit: (code) => { if (code !== 0 && !started) fail(lastError || `slingparty stopped (exit ${code})`); },
     onAbort: (what) => fail(`slingparty stopped: ${what}`),
   };
 
@@ -132,8 +129,9 @@
     Module.getPreloadedPackage = () => data;
     Module.onRuntimeInitialized = () => {
       loading.hidden = true;
+      // A start that ends at once (bad parameters, broken content) shows its one line.
       const code = Module.callMain(parsed.args);
-      started = code === 0;
+      if (code !== 0) fail(lastError || `slingparty stopped at its start (exit ${code})`);
     };
     const script = document.createElement('script');
     script.src = 'slingparty.js';

@@ -10,6 +10,8 @@ namespace {
 EM_JS(int, sp_has_vibrator, (), { return typeof navigator.vibrate === 'function' ? 1 : 0; });
 EM_JS(void, sp_vibrate, (int ms), {
   try {
+    // Before the player's first touch the browser refuses (and complains in the console).
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
     navigator.vibrate(ms);
   } catch (e) {
   }

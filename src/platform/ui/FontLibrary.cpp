@@ -9,15 +9,11 @@
 #include "platform/app/App.h"
 #include "platform/core/Log.h"
 #include "platform/ui/FontFile.h"
+#include "platform/ui/FontLocations.h"
 
 namespace sp {
 
 namespace {
-
-constexpr std::string_view kCjkRegular = "NotoSansCJK-Regular.ttc";
-constexpr std::string_view kCjkBold = "NotoSansCJK-Bold.ttc";
-constexpr std::string_view kLatinRegular = "DejaVuSans.ttf";
-constexpr std::string_view kLatinBold = "DejaVuSans-Bold.ttf";
 
 std::string_view CjkFamily(FontLanguage language) {
   switch (language) {
@@ -79,9 +75,7 @@ FontLibrary& FontLibrary::Instance() {
   return library;
 }
 
-FontLibrary::FontLibrary()
-    : directories_{"/usr/share/fonts/opentype/noto", "/usr/share/fonts/truetype/dejavu",
-                   "/usr/share/fonts/truetype/noto", "/usr/local/share/fonts"} {}
+FontLibrary::FontLibrary() : directories_{DefaultFontDirectories()} {}
 
 void FontLibrary::SetLanguage(FontLanguage language) {
   bool wasSet = languageSet_;
@@ -131,14 +125,15 @@ std::vector<std::unique_ptr<FontFace>>& FontLibrary::Loaded(bool bold) {
     chain.push_back(std::move(face));
     return true;
   };
-  bool cjk = add(bold ? kCjkBold : kCjkRegular, CjkFamily(language_));
-  if (!cjk && bold) cjk = add(kCjkRegular, CjkFamily(language_));  // bold falls back to regular shapes
-  bool latin = add(bold ? kLatinBold : kLatinRegular, "");
-  if (!latin && bold) add(kLatinRegular, "");
+  bool cjk = add(CjkFontFile(language_, bold), CjkFamily(language_));
+  // Bold falls back to the regular shapes.
+  if (!cjk && bold) cjk = add(CjkFontFile(language_, false), CjkFamily(language_));
+  bool latin = add(LatinFontFile(bold), "");
+  if (!latin && bold) add(LatinFontFile(false), "");
   if (!cjk && !reportedMissing_) {
     reportedMissing_ = true;
-    Log::Error(std::string("UI font not found: ") + std::string(kCjkRegular) +
-               " (install fonts-noto-cjk); Japanese and Chinese texts will not show");
+    Log::Error("UI font not found: " + std::string(CjkFontFile(language_, false)) + " (" +
+               std::string(MissingFontAdvice()) + "); Japanese and Chinese texts will not show");
   }
 
   LineMetrics& m = bold ? boldMetrics_ : regularMetrics_;

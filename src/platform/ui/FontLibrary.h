@@ -2,7 +2,8 @@
 // The UI's fonts: the Noto Sans CJK collection with the face that suits the UI language (the
 // Japanese face for Japanese, the Simplified Chinese face for Chinese, and so on: the same code
 // point has region-specific shapes, so the face follows the language), then DejaVu Sans for
-// what the CJK face lacks. Fonts are read from the installed packages when first needed.
+// what the CJK face lacks. Fonts are read when first needed, from the installed packages on the
+// desktop and from the packed subsets in the browser (FontLocations.h).
 // Glyphs are rasterised on demand at a size bucket into the shared glyph atlas.
 
 #include <cstdint>
@@ -43,7 +44,7 @@ class FontLibrary {
   // Until a language is set, the faces follow the device's language when they are first loaded.
   void SetLanguage(FontLanguage language);
   FontLanguage language() const { return language_; }
-  // Folders searched for the font files, in order. Defaults to the Debian package folders.
+  // Folders searched for the font files, in order. Defaults to DefaultFontDirectories().
   void SetFontDirectories(std::vector<std::string> directories);
 
   // Changes whenever the faces change (language, folders); texts laid out with an older

@@ -195,6 +195,27 @@ TEST_F(AimTest, AZeroDragKeepsTheFacingAndThePreview) {
   EXPECT_EQ(Trail().size(), dots);
 }
 
+// A finger pressed exactly on the character's screen point has no drag yet: the markers wait,
+// hidden, for the first frame with one instead of standing where their templates put them.
+TEST_F(AimTest, TheMarkersStayHiddenUntilTheFirstFrameWithADrag) {
+  LoadStage(1);
+  PlayAndPress(PlayerScreen());
+  std::vector<SceneObject*> markers = Markers();
+  ASSERT_EQ(markers.size(), 5u);
+  for (SceneObject* m : markers) EXPECT_FALSE(m->activeInHierarchy()) << m->name();
+  EXPECT_TRUE(Trail().empty());
+  DragTo(PlayerScreen());
+  for (SceneObject* m : Markers()) EXPECT_FALSE(m->activeInHierarchy()) << "still no drag";
+
+  DragTo(PlayerScreen() + Vector2(0, -300));
+  markers = Markers();
+  ASSERT_EQ(markers.size(), 5u);
+  for (size_t i = 0; i < markers.size(); ++i) {
+    EXPECT_TRUE(markers[i]->activeInHierarchy()) << i;
+    EXPECT_NEAR((markers[i]->transform().position() - Middle()).z, static_cast<float>(i + 1), 0.02f) << i;
+  }
+}
+
 TEST_F(AimTest, ReleasingLaunchesAlongTheAimAndClearsThePreview) {
   LoadStage(1);
   PlayAndPress(PlayerScreen() + Vector2(0, -500));

@@ -21,6 +21,10 @@ void AimPreview::Begin(int markerCount, const CharacterController& controller) {
   Clear();
   for (int i = 0; i < markerCount - 1; ++i) orbits_.emplace_back(Instantiate("Object/Orbit"));
   orbits_.emplace_back(Instantiate("Object/Arrow"));
+  // Hidden until a hold frame has a drag to lay them out by: a finger pressed exactly on the
+  // character would otherwise show them where their templates put them.
+  for (const auto& m : orbits_) m->SetActive(false);
+  shown_ = false;
   radius_ = controller.radius;
   height_ = controller.height;
 }
@@ -53,7 +57,9 @@ void AimPreview::Hold(Transform& player, Vector2 pointer) {
     if (!marker) continue;
     marker->transform().SetPosition(line_[i].position);
     marker->transform().SetForward(line_[i].facing);
+    if (!shown_) marker->SetActive(true);
   }
+  shown_ = true;
 
   // Pull trail: as many dots as the drag covers on screen, one unit apart behind the middle.
   const int count = TrailCount(*camera, player.position(), middle, player.forward(), drag.Magnitude());

@@ -33,7 +33,8 @@ class AimPreview {
   ~AimPreview() { Clear(); }
 
   // On the press: `markerCount` − 1 dots from "Object/Orbit" and then one arrow from
-  // "Object/Arrow", and the size of the character from its controller.
+  // "Object/Arrow", hidden until the first hold frame with a drag, and the size of the character
+  // from its controller.
   void Begin(int markerCount, const CharacterController& controller);
   // One hold frame: faces `player` away from the pointer (pixels) like a slingshot, lays out the
   // flight line and sizes and places the pull trail. A drag of zero length changes nothing: the
@@ -70,6 +71,7 @@ class AimPreview {
   Vector3 direction_;
   float radius_ = 0;
   float height_ = 0;
+  bool shown_ = false;  // the flight line has been laid out once and is showing
 };
 
 }  // namespace sp

@@ -23,7 +23,9 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/text/Culture.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FontLibrary.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -162,6 +164,48 @@ TEST_F(GameContentTest, MainCanvasHasEveryScreenAndWidgetTheCodeLooksUp) {
   for (const Image* i : canvas->Child("Basis/Money").GetComponentsInChildren<Image>(true))
     coin |= i->sprite == "Coin";
   EXPECT_TRUE(coin);
+}
+
+// The money counter, its gain pop-up and the level badges hold any number on one line inside
+// their boxes, whatever the culture's grouping ("1,000,250", "998.500", "10,03,000").
+TEST_F(GameContentTest, CountersAndBadgesFitTheirBoxesWhateverTheNumberAndCulture) {
+  if (!FontLibrary::Instance().PrimaryFace(true)) GTEST_SKIP() << "the Noto Sans CJK fonts are not installed";
+  SceneObject* canvas = nullptr;
+  for (SceneObject* r : BuildMain())
+    if (r->CompareTag("GameController")) canvas = r;
+  ASSERT_NE(canvas, nullptr);
+  SceneObject& basis = canvas->Child("Basis");
+  SceneObject* popup = Content::Build(Content::LoadTemplate("Ui/Money"), scene, &basis);
+  struct Label {
+    const char* name;
+    Text* text;
+    bool money;  // grouped in the culture; the levels are plain digits
+  } labels[] = {{"money counter", &basis.Child("Money").Require<Text>(), true},
+                {"money pop-up", &popup->Require<Text>(), true},
+                {"current level", &basis.Child("Process/CurrentLevel").Require<Text>(), false},
+                {"next level", &basis.Child("Process/NextLevel").Require<Text>(), false}};
+  const std::string saved = Culture::Name();
+  for (const char* culture : {"en-US", "es-ES", "hi-IN"}) {
+    ASSERT_TRUE(Culture::Set(culture));
+    for (int value : {7, 1234, 99999, 100250, 998500, 1003000, 2147483647}) {
+      for (const Label& l : labels) {
+        const std::string shown = l.money ? Culture::FormatN0(value) : ToText(value);
+        l.text->SetText(shown);
+        l.text->mesh();
+        const Rect box = l.text->meshRect();
+        EXPECT_EQ(l.text->generator().lineCount(), 1) << l.name << " " << culture << " " << shown;
+        for (const PlacedGlyph& g : l.text->generator().glyphs()) {
+          EXPECT_GE(g.quad.x, box.x - 0.5f) << l.name << " " << culture << " " << shown;
+          EXPECT_LE(g.quad.x + g.quad.width, box.x + box.width + 0.5f)
+              << l.name << " " << culture << " " << shown;
+          EXPECT_GE(g.quad.y, box.y - 0.5f) << l.name << " " << culture << " " << shown;
+          EXPECT_LE(g.quad.y + g.quad.height, box.y + box.height + 0.5f)
+              << l.name << " " << culture << " " << shown;
+        }
+      }
+    }
+  }
+  Culture::Set(saved);
 }
 
 TEST_F(GameContentTest, PlayTemplatesHaveTheShapeThePlayCodeReliesOn) {

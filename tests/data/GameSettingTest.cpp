@@ -12,14 +12,18 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/gui/Gui.h"
+#include "platform/gui/GuiFont.h"
+#include "platform/gui/GuiRenderer.h"
 #include "platform/input/InputFeed.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Scene.h"
 #include "platform/text/Culture.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FontLibrary.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UISelection.h"
 
@@ -216,6 +220,38 @@ TEST_F(GameSettingTest, TheOverlayShowsSixLinesInABox216PixelsHigh) {
     EXPECT_EQ(c.rect, (GuiRect{32, 32 + 36.0f * static_cast<float>(i), 540, 36}));
   }
   EXPECT_EQ(drawn[8].kind, Gui::Command::Kind::EndArea);
+}
+
+// Every character that the overlay draws has a glyph of its own, not the fallback "?", in the
+// cultures the game is played in: the no-break spaces before "PM" and between digit groups
+// become plain spaces, the bidirectional marks of Arabic dates go, and the letters of the
+// cultures' day periods and eras come from the UI's faces.
+TEST_F(GameSettingTest, EveryCharacterOfTheOverlayHasAGlyphInEveryCulture) {
+  if (!FontLibrary::Instance().PrimaryFace(false))
+    GTEST_SKIP() << "the Noto Sans CJK fonts are not installed";
+  EXPECT_EQ(GuiFont::Drawable("1:16:27\u202FPM"), "1:16:27 PM");
+  EXPECT_EQ(GuiFont::Drawable("15\u200F/7\u200F/1448"), "15/7/1448");
+  GuiRenderer renderer;
+  scene.Instantiate(kAids);
+  const char* cultures[] = {"en-US", "en-GB", "de-DE", "fr-FR", "fr-CA", "es-ES", "ja-JP", "zh-CN", "zh-TW",
+                            "ko-KR", "ru-RU", "nl-NL", "fi-FI", "hi-IN", "th-TH", "ar-SA", "fa-IR", ""};
+  for (const char* culture : cultures) {
+    ASSERT_TRUE(Culture::Set(culture)) << culture;
+    for (const DateTime& t :
+         {*DateTime::Make(2026, 12, 24, 13, 16, 27), *DateTime::Make(2024, 2, 9, 0, 5, 0)}) {
+      MasterData::PlayerClass::startDateTime = t;
+      Frame();
+      renderer.Prepare(Gui::Recorded());
+      for (const Gui::Command& c : Gui::Recorded()) {
+        const std::string drawn = GuiFont::Drawable(c.text);
+        for (size_t i = 0; i < drawn.size();) {
+          const char32_t ch = DecodeUtf8(drawn, i);
+          EXPECT_TRUE(renderer.font().HasGlyph(ch))
+              << culture << ": U+" << std::hex << static_cast<uint32_t>(ch) << " in '" << c.text << "'";
+        }
+      }
+    }
+  }
 }
 
 TEST_F(GameSettingTest, PressingASecondElementMovesTheOutlineToIt) {

@@ -1,9 +1,13 @@
 // The aim: drag to face, the flight line with its bounces, the pull trail, the release, and the
 // play loop around it.
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "PlayTestScene.h"
+#include "platform/core/Mathf.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Layers.h"
@@ -50,6 +54,29 @@ class AimTest : public PlayTest {
     return out;
   }
   Vector3 Middle() { return player().transform().position() + Vector3(0, 1, 0); }
+  // Puts the test's camera where the game's main scene has its own: above and behind the field,
+  // tilted down, with a narrower view, so that the screen foreshortens the field.
+  void UseTheGamesCamera() {
+    std::ifstream in(std::string(SP_SOURCE_DIR) + "/assets/Scene/Main.json");
+    const nlohmann::json main = nlohmann::json::parse(in);
+    for (const auto& o : main.at("objects")) {
+      if (o.value("tag", "") != "MainCamera") continue;
+      const auto& p = o.at("position");
+      const auto& r = o.at("rotation");
+      camera->transform().SetPosition({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
+      camera->transform().SetRotation(
+          Quaternion::Euler(r[0].get<float>(), r[1].get<float>(), r[2].get<float>()));
+      for (const auto& c : o.at("components"))
+        if (c.at("type") == "Camera") camera->fieldOfView = c.at("fieldOfView").get<float>();
+      return;
+    }
+    ADD_FAILURE() << "the main scene has no camera tagged MainCamera";
+  }
+  // The on-screen distance (x and y) from the character's screen point to a world point.
+  float ScreenDistance(Vector3 world) {
+    const Vector3 a = ScreenOf(player().transform().position()), b = ScreenOf(world);
+    return std::hypot(b.x - a.x, b.y - a.y);
+  }
   void Join(int count) {
     const char* names[] = {"A1", "A2", "A3", "A4"};
     for (int i = 0; i < count; ++i) manager->ChangeFollower(&Named(names[i]));
@@ -89,6 +116,40 @@ INSTANTIATE_TEST_SUITE_P(
     Ground, FlightLineTest,
     ::testing::Values(LineCase{"open ground", 1, {1, 2, 3, 4, 5}, {1, 1, 1, 1, 1}},
                       LineCase{"a wall 2.8 ahead", 2, {1, 2, 1.6f, 0.6f, -0.4f}, {1, 1, -1, -1, -1}}));
+
+// A wall turned 30 degrees from facing the character: the line meets it where a sphere of the
+// character's size first touches it and goes on mirrored about its normal, 60 degrees off the
+// way back (a 45-degree wall would send it straight sideways, hiding a normal on the wrong axis).
+TEST_F(AimTest, AWallAtThirtyDegreesSendsTheLineOffAtTheMirroredAngle) {
+  LoadStage(1);
+  const float angle = 30 * Mathf::Deg2Rad, ahead = 3;
+  const float radius = player().characterController->radius;
+  SceneObject* wall = scene.CreateObject("Slanted", &stage());
+  wall->SetLayer(Layers::NameToLayer("Stage"));
+  wall->SetTag("Wall");
+  const Quaternion turn = Quaternion::Euler(0, 30, 0);
+  const Vector3 surface = Middle() + Vector3(0, 0, ahead);  // where the face crosses the aim
+  wall->transform().SetRotation(turn);
+  wall->transform().SetPosition(surface + turn * Vector3(0, 0, 0.5f));  // the box behind its face
+  wall->AddComponent<BoxCollider>()->size = {20, 4, 1};
+  Physics::SyncTransforms();
+
+  PlayAndPress(PlayerScreen() + Vector2(0, -300));  // aim along +z
+  // The middle travels until it is one radius from the face, then along the mirrored way.
+  const float meet = ahead - radius / std::cos(angle);
+  const Vector3 away(-std::sin(2 * angle), 0, -std::cos(2 * angle));
+  std::vector<SceneObject*> markers = Markers();
+  ASSERT_EQ(markers.size(), 5u);
+  for (int i = 1; i <= 5; ++i) {
+    const float along = static_cast<float>(i);
+    const bool before = along <= meet;
+    const Vector3 expected =
+        before ? Middle() + Vector3(0, 0, along) : Middle() + Vector3(0, 0, meet) + away * (along - meet);
+    const Transform& m = markers[static_cast<size_t>(i - 1)]->transform();
+    EXPECT_NEAR(Vector3::Distance(m.position(), expected), 0, 0.02f) << "marker " << i;
+    EXPECT_NEAR(Vector3::Angle(m.forward(), before ? Vector3::Forward() : away), 0, 0.5f) << "marker " << i;
+  }
+}
 
 // In a corridor barely wider than the character the line bounces from wall to wall far more
 // often than a marker may bounce: the preview still ends, and no marker stands inside a wall.
@@ -166,6 +227,31 @@ INSTANTIATE_TEST_SUITE_P(Pulls, TrailTest,
                                            TrailCase{900, 4},
                                            TrailCase{20000, AimPreview::kTrailSearchCap - 1}));
 
+// Under the game's own camera the field is foreshortened: the dots behind the character lie
+// closer together on screen the further back they go, and the screen point of the middle is not
+// the character's. The trail still holds as many dots as the pull covers, measured on screen from
+// the character's point: the last dot short of the finger, the next place behind it not.
+TEST_F(AimTest, UnderTheGamesTiltedCameraTheTrailCoversThePullOnScreen) {
+  LoadStage(1);
+  UseTheGamesCamera();
+  PlayAndPress(PlayerScreen() + Vector2(0, -100));
+  int longest = 0;
+  for (Vector2 way : {Vector2(0, -1), Vector2(1, 0), Vector2(-0.6f, -0.8f)}) {
+    for (float pull = 60; pull <= 900; pull += 30) {
+      DragTo(PlayerScreen() + way * pull);
+      const int dots = static_cast<int>(Trail().size());
+      const Vector3 back = -player().transform().forward();
+      SCOPED_TRACE(ToText(way) + " × " + ToText(pull) + " px: " + ToText(dots) + " dots");
+      if (dots > 0) {
+        EXPECT_LT(ScreenDistance(Middle() + back * static_cast<float>(dots)), pull);
+      }
+      EXPECT_GE(ScreenDistance(Middle() + back * static_cast<float>(dots + 1)), pull);
+      longest = std::max(longest, dots);
+    }
+  }
+  EXPECT_GE(longest, 3);
+}
+
 TEST_F(AimTest, TheTrailShrinksFromItsFrontAndTheMarkersAreReused) {
   LoadStage(1);
   PlayAndPress(PlayerScreen() + Vector2(0, -900));
@@ -193,6 +279,27 @@ TEST_F(AimTest, AZeroDragKeepsTheFacingAndThePreview) {
   ASSERT_EQ(markers.size(), placed.size());
   for (size_t i = 0; i < markers.size(); ++i) EXPECT_EQ(markers[i]->transform().position(), placed[i]);
   EXPECT_EQ(Trail().size(), dots);
+}
+
+// A finger pressed exactly on the character's screen point has no drag yet: the markers wait,
+// hidden, for the first frame with one instead of standing where their templates put them.
+TEST_F(AimTest, TheMarkersStayHiddenUntilTheFirstFrameWithADrag) {
+  LoadStage(1);
+  PlayAndPress(PlayerScreen());
+  std::vector<SceneObject*> markers = Markers();
+  ASSERT_EQ(markers.size(), 5u);
+  for (SceneObject* m : markers) EXPECT_FALSE(m->activeInHierarchy()) << m->name();
+  EXPECT_TRUE(Trail().empty());
+  DragTo(PlayerScreen());
+  for (SceneObject* m : Markers()) EXPECT_FALSE(m->activeInHierarchy()) << "still no drag";
+
+  DragTo(PlayerScreen() + Vector2(0, -300));
+  markers = Markers();
+  ASSERT_EQ(markers.size(), 5u);
+  for (size_t i = 0; i < markers.size(); ++i) {
+    EXPECT_TRUE(markers[i]->activeInHierarchy()) << i;
+    EXPECT_NEAR((markers[i]->transform().position() - Middle()).z, static_cast<float>(i + 1), 0.02f) << i;
+  }
 }
 
 TEST_F(AimTest, ReleasingLaunchesAlongTheAimAndClearsThePreview) {

@@ -12,18 +12,21 @@ namespace {
 using E = SystemFunc::EaseType;
 using B = SystemFunc::BenchMark;
 
-TEST(SystemFuncEase, FractionsAtTheStartHalfwayAndTheEnd) {
+// The quarter point tells the curves apart where the ends and the middle cannot: a linear
+// EaseInOut is also 0.5 halfway.
+TEST(SystemFuncEase, FractionsAtTheStartAQuarterHalfwayAndTheEnd) {
   struct Case {
     E ease;
-    float start, half, end;
+    float start, quarter, half, end;
   } cases[] = {
-      {E::Linear, 0, 0.5f, 1},
-      {E::EaseIn, 0, 0.70710677f, 1},   // fast at first: sine
-      {E::EaseOut, 0, 0.29289323f, 1},  // slow at first: 1 − cosine
-      {E::EaseInOut, 0, 0.5f, 1},
+      {E::Linear, 0, 0.25f, 0.5f, 1},
+      {E::EaseIn, 0, 0.38268343f, 0.70710677f, 1},   // fast at first: sine
+      {E::EaseOut, 0, 0.07612047f, 0.29289323f, 1},  // slow at first: 1 − cosine
+      {E::EaseInOut, 0, 0.14644661f, 0.5f, 1},       // from rest to rest
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(SystemFunc::EaseFraction(c.ease, 0, 2), c.start, 1e-7f) << ToText(c.ease);
+    EXPECT_NEAR(SystemFunc::EaseFraction(c.ease, 0.5f, 2), c.quarter, 1e-6f) << ToText(c.ease);
     EXPECT_NEAR(SystemFunc::EaseFraction(c.ease, 1, 2), c.half, 1e-6f) << ToText(c.ease);
     EXPECT_NEAR(SystemFunc::EaseFraction(c.ease, 2, 2), c.end, 1e-6f) << ToText(c.ease);
   }
@@ -128,6 +131,24 @@ TEST_F(ToolkitTest, MovePositionAtSpeedTenOverTwentyUnitsLastsTwoSeconds) {
   EXPECT_NEAR(o->transform().position().x, 10, 1e-3f);
   for (int i = 0; i < 7; ++i) Frame(0.125f);  // 1.875 s
   EXPECT_NEAR(o->transform().position().x, 18.75f, 1e-3f);
+}
+
+// A speed is along the curve: the move over a bent path lasts its length over the speed, not
+// the straight distance between its ends.
+TEST_F(ToolkitTest, MovePositionAtASpeedAlongACurveIsTimedByTheCurvesLength) {
+  SceneObject* o = Make("Mover");
+  const std::vector<Vector3> path{{0, 0, 0}, {5, 10, 0}, {10, 0, 0}};
+  const float length = SystemFunc::BezierLength(path, 100);
+  ASSERT_GT(length, 14);  // the ends are 10 apart
+  RoutineHandle h =
+      StartInFrame(SystemFunc::MovePosition(o, B::Speed, 10, E::Linear, {path[1], path[2]}), 0.125f);
+  for (int i = 0; i < 8; ++i) Frame(0.125f);  // 1 s: 10 units along the curve
+  EXPECT_TRUE(h.Running());
+  const Vector3 expected = SystemFunc::BezierPoint(path, 10 / length);
+  EXPECT_NEAR(Vector3::Distance(o->transform().position(), expected), 0, 1e-3f);
+  for (int i = 0; i < 4; ++i) Frame(0.125f);  // 1.5 s: past the length
+  EXPECT_FALSE(h.Running());
+  EXPECT_TRUE(o->transform().position() == path[2]);
 }
 
 TEST_F(ToolkitTest, MovePositionAlongTwoPositionsFollowsTheCurveAndEndsOnTheSecond) {

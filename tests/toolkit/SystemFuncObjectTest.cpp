@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ToolkitTestScene.h"
+#include "platform/core/Mathf.h"
 #include "platform/render/MeshFilter.h"
 
 namespace sp::testing_toolkit {
@@ -49,6 +50,23 @@ TEST_F(ToolkitTest, BounceHopsAsHighAsTheSizeMeasureAndStaysWhereItWasWhenStoppe
   o->SetActive(false);
   Frame(0.125f);
   EXPECT_TRUE(Same(o->transform().position(), midHop));
+}
+
+// Once past π the phase starts again from exactly 0: the hop after it begins on the ground, not
+// part-way up with the surplus carried over.
+TEST_F(ToolkitTest, ABounceThatPassesItsPeriodStartsTheNextHopFromTheGround) {
+  SceneObject* o = WithMesh(Make("Hopper"), {3, 4, 0});  // s = 5
+  o->transform().SetPosition({1, 2, 3});
+  StartInFrame(SystemFunc::ObjectStandby(o, Standby::Bounce), 0.3f);  // phase 0, then 0.3π a frame
+  Frame(0.3f);
+  const float first = o->transform().position().y;
+  EXPECT_NEAR(first, 2 + 5 * std::sin(0.3f * Mathf::PI), 1e-5f);
+  Frame(0.3f);
+  Frame(0.3f);  // phase 0.9π
+  Frame(0.3f);  // 1.2π is past π: back to 0
+  EXPECT_EQ(o->transform().position().y, 2);
+  Frame(0.3f);
+  EXPECT_EQ(o->transform().position().y, first);
 }
 
 TEST_F(ToolkitTest, BounceNeverSinksBelowItsStart) {
@@ -105,6 +123,58 @@ TEST_F(ToolkitTest, DriftingIdlesStayWithinTheirAmplitudesAndPutTheObjectBack) {
     Frame(c.dt);
     EXPECT_TRUE(Same(o->transform().position(), p0)) << label;
     EXPECT_TRUE(Same(o->transform().localScale(), k0)) << label;
+  }
+}
+
+// The drifting idles follow their formula step by step: the seeds are the routine's own (the
+// random source seeded again the same way), each drawn x, y, z and each on its own axis, at
+// each motion's noise rate.
+TEST_F(ToolkitTest, DriftingIdlesFollowTheNoiseAtTheirRatesWithTheirSeedsOnTheirAxes) {
+  const float s = 5;  // a 3 × 4 × 0 mesh
+  // Noise centred on 0 at `rate` per second of the game clock.
+  const auto centred = [](float rate, float seed) {
+    return Mathf::PerlinNoise(rate * Time::TimeAsFloat(), seed) - 0.5f;
+  };
+  struct Case {
+    Standby type;
+    float dt, rate;
+    float forward, right, up;  // what divides each axis's noise (Swing: none)
+  } cases[] = {
+      {Standby::Vibration, 1.0f / 30, 30, 50, 50, 50},
+      {Standby::Float, 0.25f, 0.5f, 8, 8, 4},
+      {Standby::Fluid, 0.5f, 0.25f, 4, 4, 4},
+      {Standby::Swing, 0.25f, 0.5f, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string label = ToText(c.type);
+    SceneObject* o = WithMesh(Make(label), {3, 4, 0});
+    const Vector3 p0(10, -2, 4), k0(1, 1, 1);
+    const Quaternion q0 = Quaternion::Euler(0, 45, 0);
+    o->transform().SetPosition(p0);
+    o->transform().SetLocalRotation(q0);
+    Random::Seed(777);
+    const float seedX = 256 * Random::Value(), seedY = 256 * Random::Value(), seedZ = 256 * Random::Value();
+    Random::Seed(777);
+    StartInFrame(SystemFunc::ObjectStandby(o, c.type), c.dt);
+    for (int i = 0; i < 40; ++i) {
+      Frame(c.dt);
+      SCOPED_TRACE(label + " at " + ToText(Time::TimeAsFloat()) + " s");
+      if (c.type == Standby::Swing) {
+        const Quaternion expected =
+            q0 * Quaternion::Euler(centred(c.rate, seedX) * 60, 0, centred(c.rate, seedY) * 60);
+        EXPECT_LT(Quaternion::Angle(o->transform().localRotation(), expected), 1e-2f);
+        continue;
+      }
+      const Vector3 v = Vector3(centred(c.rate, seedY) / c.right, centred(c.rate, seedZ) / c.up,
+                                centred(c.rate, seedX) / c.forward) *
+                        s;
+      EXPECT_NEAR(Vector3::Distance(o->transform().position(), p0 + v), 0, 1e-5f);
+      if (c.type == Standby::Fluid) {
+        EXPECT_NEAR(Vector3::Distance(o->transform().localScale(), k0 + v), 0, 1e-5f);
+      }
+    }
+    o->SetActive(false);
+    Frame(c.dt);
   }
 }
 

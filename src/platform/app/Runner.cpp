@@ -58,6 +58,10 @@ int Configure(const Options& o, DataDirLock& dataLock) {
     if (!Log::OpenFile(o.logFile))
       return Fail(kExitBadArguments, "cannot write the log file '" + o.logFile + "'");
     Log::ForceOn();
+  } else {
+    // A log that the game's settings switch on goes where a developer who started the game
+    // looks: its standard error. --log sends every line to its file instead, once.
+    Log::SetEchoToStderr(true);
   }
   Random::Seed(o.seed ? *o.seed
                       : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));

@@ -39,7 +39,8 @@ int AddSink(Sink sink);
 void RemoveSink(int id);
 // Opens (truncating) a file that receives every line; false when it cannot be opened.
 bool OpenFile(const std::string& path);
-// Whether lines also go to stderr (on by default for the executable, off in tests).
+// Whether lines also go to stderr (off until told; the executable turns it on when no --log
+// file takes the lines).
 void SetEchoToStderr(bool on);
 
 // Collects the lines written while it lives, for tests.

@@ -9,15 +9,11 @@
 #include <string>
 
 #include "platform/core/Log.h"
-#include "platform/ui/FontFile.h"
-#include "platform/ui/FontLibrary.h"
 #include "platform/ui/GlProgram.h"
 
 namespace sp {
 
 namespace {
-
-constexpr float kFontBaseSize = 32;  // the overlay's size; other sizes scale from it
 
 constexpr const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
@@ -47,36 +43,15 @@ ImU32 ToImColor(Color c) {
   return IM_COL32(b.r, b.g, b.b, b.a);
 }
 
-// Basic Latin and Latin-1, and the ideographs of dates and times in Japanese and Chinese.
-const ImWchar* OverlayGlyphRanges() {
-  static const ImWchar ranges[] = {0x0020, 0x00FF, 0x5348, 0x5348, 0x5E74, 0x5E74, 0x6642, 0x6642, 0x65E5,
-                                   0x65E5, 0x6708, 0x6708, 0x5206, 0x5206, 0x79D2, 0x79D2, 0x524D, 0x524D,
-                                   0x5F8C, 0x5F8C, 0x4E0A, 0x4E0B, 0x661F, 0x661F, 0x671F, 0x671F, 0};
-  return ranges;
-}
-
 }  // namespace
 
 GuiRenderer::GuiRenderer() {
   ImGuiContext* previous = ImGui::GetCurrentContext();
-  context_ = ImGui::CreateContext();
+  context_ = ImGui::CreateContext(&font_.atlas());
   ImGui::SetCurrentContext(context_);
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // the overlay keeps no window state on disk
   io.LogFilename = nullptr;
-
-  // The CJK face straight from its mapped file: ImGui reads it and does not own it.
-  FontLibrary& fonts = FontLibrary::Instance();
-  const FontFace* face = fonts.PrimaryFace(false);
-  if (face) {
-    ImFontConfig config;
-    config.FontDataOwnedByAtlas = false;
-    config.FontNo = face->index();
-    const FontFile& file = face->file();
-    io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(file.data()), static_cast<int>(file.size()),
-                                   kFontBaseSize, &config, OverlayGlyphRanges());
-  }
-  if (io.Fonts->Fonts.empty()) io.Fonts->AddFontDefault();
   ImGui::SetCurrentContext(previous);
 }
 
@@ -119,12 +94,16 @@ bool GuiRenderer::EnsureObjects() {
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride,
                         reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
   glBindVertexArray(0);
+  UploadFontTexture();
+  return true;
+}
 
-  ImGuiIO& io = ImGui::GetIO();
+void GuiRenderer::UploadFontTexture() {
+  ImFontAtlas& atlas = font_.atlas();
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
-  io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-  glGenTextures(1, &fontTexture_);
+  atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
+  if (!fontTexture_) glGenTextures(1, &fontTexture_);
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -132,15 +111,27 @@ bool GuiRenderer::EnsureObjects() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-  io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)));
-  return true;
+  atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)));
+}
+
+bool GuiRenderer::Prepare(const std::vector<Gui::Command>& commands) {
+  drawable_.resize(commands.size());
+  bool grew = false;
+  for (size_t i = 0; i < commands.size(); ++i) {
+    drawable_[i] = GuiFont::Drawable(commands[i].text);
+    grew |= font_.Cover(drawable_[i]);
+  }
+  return grew;
 }
 
 bool GuiRenderer::Draw(const std::vector<Gui::Command>& commands, int screenWidth, int screenHeight) {
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ImGui::SetCurrentContext(context_);
+  // The atlas may change only between ImGui frames, and its texture with it.
+  const bool grew = Prepare(commands);
   bool ok = EnsureObjects();
   if (ok) {
+    if (grew) UploadFontTexture();
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize =
         ImVec2(static_cast<float>(std::max(1, screenWidth)), static_cast<float>(std::max(1, screenHeight)));
@@ -148,7 +139,9 @@ bool GuiRenderer::Draw(const std::vector<Gui::Command>& commands, int screenWidt
     ImGui::NewFrame();
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     ImFont* font = ImGui::GetFont();
-    for (const Gui::Command& c : commands) {
+    for (size_t i = 0; i < commands.size(); ++i) {
+      const Gui::Command& c = commands[i];
+      const char* text = drawable_[i].c_str();
       if (c.kind != Gui::Command::Kind::Box && c.kind != Gui::Command::Kind::Label)
         continue;  // areas draw nothing
       ImVec2 a(c.rect.x, c.rect.y), b(c.rect.x + c.rect.width, c.rect.y + c.rect.height);
@@ -157,15 +150,15 @@ bool GuiRenderer::Draw(const std::vector<Gui::Command>& commands, int screenWidt
       if (c.kind == Gui::Command::Kind::Box) {
         dl->AddRectFilled(a, b, IM_COL32(0, 0, 0, 140), 4);
         dl->AddRect(a, b, IM_COL32(255, 255, 255, 60), 4);
-        if (!c.text.empty()) {
-          ImVec2 ts = font->CalcTextSizeA(size, 1e9f, 0, c.text.c_str());
+        if (*text) {
+          ImVec2 ts = font->CalcTextSizeA(size, 1e9f, 0, text);
           ImVec2 at(a.x + (c.rect.width - ts.x) * 0.5f, a.y + (c.rect.height - ts.y) * 0.5f);
-          dl->AddText(font, size, at, ToImColor(c.color), c.text.c_str(), nullptr, 0, &clip);
+          dl->AddText(font, size, at, ToImColor(c.color), text, nullptr, 0, &clip);
         }
       } else {
         // The line's height leaves room around the text; centre it in the line.
         ImVec2 at(a.x, a.y + (c.rect.height - size) * 0.5f);
-        dl->AddText(font, size, at, ToImColor(c.color), c.text.c_str(), nullptr, 0, &clip);
+        dl->AddText(font, size, at, ToImColor(c.color), text, nullptr, 0, &clip);
       }
     }
     ImGui::Render();

@@ -15,6 +15,17 @@ Scene* gCurrent = nullptr;
 Scene::Scene() : previous_(gCurrent) { gCurrent = this; }
 
 Scene::~Scene() {
+  // Quitting unloads everything, the kept objects too, the way a scene load unloads the rest:
+  // every enabled component of an active object gets OnDisable, then OnDestroy. What those
+  // callbacks make goes the same way in the next round; a few rounds end even a stubborn one.
+  for (int round = 0; round < kTeardownRounds && !roots_.empty(); ++round) {
+    std::vector<Ref<SceneObject>> roots;
+    for (auto& r : roots_) roots.emplace_back(r.get());
+    for (const Ref<SceneObject>& r : roots) DestroyImmediate(r.get());
+    pendingDestroy_.clear();
+    graveyardComponents_.clear();
+    graveyardObjects_.clear();
+  }
   scheduler_.StopEverything();
   roots_.clear();
   graveyardObjects_.clear();

@@ -8,6 +8,8 @@
 //   now. Either way its OnDisable/OnDestroy run, its routines end and every Ref to it tests false
 //   at once; its memory is freed at the next safe point (the end of the frame), so a routine or
 //   callback that destroys its own object can still return safely.
+// - Unloading (LoadScene) and quitting (the scene's end) destroy the objects they remove the
+//   same way: each enabled component of an active object gets OnDisable before OnDestroy.
 // - Callback lists are snapshots taken when a phase begins: objects created during a phase get
 //   their Start and Update in the next frame; objects destroyed during it are skipped.
 
@@ -123,6 +125,7 @@ class Scene {
   std::function<void(Component&)> onComponentDestroyed;
 
  private:
+  static constexpr int kTeardownRounds = 4;
   void Reparent(SceneObject* o, SceneObject* parent, bool worldPositionStays);
   std::unique_ptr<SceneObject> Detach(SceneObject* o);
   void DestroyTree(SceneObject* o);

@@ -112,6 +112,12 @@ struct State {
   std::unique_ptr<icu::Calendar> cal;  // the culture's calendar, on UTC
   std::unique_ptr<icu::NumberFormat> parser;
   std::unique_ptr<icu::DateFormat> general;  // null for the invariant culture
+  // The general form read back to the letter: the display form of some cultures (time first,
+  // day periods, two-digit years of another calendar) is more than the lenient reader knows.
+  std::unique_ptr<icu::DateFormat> generalReader;
+  // The date and time separators that hold letters ("13 h 13 h 06" in fr-CA): they are no
+  // words of a date, and the reader takes them out before it looks for numbers and names.
+  std::vector<icu::UnicodeString> wordySeparators;
   std::vector<icu::UnicodeString> am, pm;
   std::vector<std::vector<icu::UnicodeString>> monthNames;  // 12 lists of names for month 1..12
 };
@@ -164,7 +170,18 @@ std::unique_ptr<State> Build(const icu::Locale& loc, bool invariant) {
     }
     s->general.reset(icu::DateFormat::createDateTimeInstance(icu::DateFormat::kShort,
                                                              icu::DateFormat::kMedium, s->latnLocale));
-    if (s->general) s->general->setTimeZone(*icu::TimeZone::getGMT());
+    if (s->general) {
+      s->general->setTimeZone(*icu::TimeZone::getGMT());
+      s->generalReader.reset(s->general->clone());
+      s->generalReader->setLenient(false);
+    }
+    for (const std::string* sep : {&s->dateSep, &s->timeSep}) {
+      icu::UnicodeString u = Unicode(*sep);
+      bool letters = false;
+      for (int32_t i = 0; i < u.length(); i = u.moveIndex32(i, 1))
+        letters = letters || u_isalpha(u.char32At(i));
+      if (letters) s->wordySeparators.push_back(u);
+    }
   }
 
   st = U_ZERO_ERROR;
@@ -373,8 +390,11 @@ std::string Culture::FormatGeneralDateTime(const DateTime& value) {
   return Utf8(out);
 }
 
-std::optional<DateTime> Culture::ParseDateTime(std::string_view text) {
-  const State& s = S();
+namespace {
+
+// The lenient reader: numbers in the culture's date order, then the time, with the culture's
+// AM/PM markers and month names among them.
+std::optional<DateTime> ScanDateTime(const State& s, std::string_view text) {
   struct Number {
     int value;
     int digits;
@@ -384,6 +404,7 @@ std::optional<DateTime> Culture::ParseDateTime(std::string_view text) {
   std::optional<int> namedMonth;
 
   icu::UnicodeString u = Unicode(text);
+  for (const icu::UnicodeString& sep : s.wordySeparators) u.findAndReplace(sep, icu::UnicodeString(u' '));
   int32_t i = 0;
   const int32_t n = u.length();
   while (i < n) {
@@ -421,7 +442,8 @@ std::optional<DateTime> Culture::ParseDateTime(std::string_view text) {
   if (namedMonth) {
     if (numbers.size() < 2) return std::nullopt;
     month = *namedMonth;
-    bool yearFirst = numbers[0].digits >= 3 || (s.order == DateOrder::YearMonthDay && numbers[1].digits < 3);
+    bool yearFirst =
+        numbers[0].digits >= 3 || (s.order == Culture::DateOrder::YearMonthDay && numbers[1].digits < 3);
     const Number& y = yearFirst ? numbers[0] : numbers[1];
     day = (yearFirst ? numbers[1] : numbers[0]).value;
     year = y.value, yearDigits = y.digits;
@@ -429,12 +451,12 @@ std::optional<DateTime> Culture::ParseDateTime(std::string_view text) {
   } else {
     if (numbers.size() < 3) return std::nullopt;
     const Number *y, *m, *d;
-    DateOrder order = numbers[0].digits >= 3 ? DateOrder::YearMonthDay : s.order;
+    Culture::DateOrder order = numbers[0].digits >= 3 ? Culture::DateOrder::YearMonthDay : s.order;
     switch (order) {
-      case DateOrder::YearMonthDay:
+      case Culture::DateOrder::YearMonthDay:
         y = &numbers[0], m = &numbers[1], d = &numbers[2];
         break;
-      case DateOrder::DayMonthYear:
+      case Culture::DateOrder::DayMonthYear:
         d = &numbers[0], m = &numbers[1], y = &numbers[2];
         break;
       default:
@@ -459,6 +481,8 @@ std::optional<DateTime> Culture::ParseDateTime(std::string_view text) {
   if (s.calendar == "gregorian" || !s.cal) {
     if (yearDigits <= 2) year += year <= 49 ? 2000 : 1900;
   } else {
+    // Two digits of another calendar's year name no century we could guess here.
+    if (yearDigits <= 2) return std::nullopt;
     // Count the date in the culture's calendar, then take the Gregorian date of that day.
     UErrorCode st = U_ZERO_ERROR;
     s.cal->clear();
@@ -471,6 +495,27 @@ std::optional<DateTime> Culture::ParseDateTime(std::string_view text) {
     year = g.year, month = g.month, day = g.day;
   }
   return DateTime::Make(year, month, day, hour, minute, second);
+}
+
+// The culture's general form, read strictly by its own pattern.
+std::optional<DateTime> ReadGeneral(const State& s, std::string_view text) {
+  if (!s.generalReader) return std::nullopt;
+  icu::UnicodeString u = Unicode(text);
+  icu::ParsePosition pos(0);
+  UDate d = s.generalReader->parse(u, pos);
+  if (pos.getErrorIndex() >= 0 || pos.getIndex() != u.length()) return std::nullopt;
+  DateTime t = DateTime::FromUnixSeconds(static_cast<int64_t>(std::floor(d / 1000.0)));
+  return DateTime::Make(t.year, t.month, t.day, t.hour, t.minute, t.second);
+}
+
+}  // namespace
+
+std::optional<DateTime> Culture::ParseDateTime(std::string_view text) {
+  const State& s = S();
+  // The display form first, by its own pattern: a time-first form ("12:05:01 7/4/30") would
+  // pass the lenient reader as another date.
+  if (auto general = ReadGeneral(s, text)) return general;
+  return ScanDateTime(s, text);
 }
 
 }  // namespace sp

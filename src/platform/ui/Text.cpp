@@ -33,7 +33,35 @@ void Text::PopulateMesh(std::vector<UIVertex>& vertices, const Rect& rect) {
   s.lineSpacing = lineSpacing;
   s.horizontalOverflow = horizontalOverflow;
   s.verticalOverflow = verticalOverflow;
+  laidOutSize_ = resizeTextForBestFit ? BestFitSize(s, vertices) : fontSize_;
+  s.fontSize = static_cast<float>(laidOutSize_);
   generator_.Populate(text_, s, vertices);
+}
+
+int Text::BestFitSize(TextGenerationSettings& settings, std::vector<UIVertex>& vertices) {
+  const int smallest = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize));
+  const int largest = std::max(smallest, resizeTextMaxSize);
+  const size_t start = vertices.size();
+  auto fitsAt = [&](int size) {
+    settings.fontSize = static_cast<float>(size);
+    generator_.Populate(text_, settings, vertices);
+    vertices.resize(start);
+    return generator_.fits();
+  };
+  // Mostly the text fits at its largest size: one trial layout. Otherwise halve the range;
+  // a text that fits at a size fits at every smaller one.
+  if (fitsAt(largest)) return largest;
+  int best = smallest, low = smallest, high = largest - 1;
+  while (low <= high) {
+    const int mid = low + (high - low) / 2;
+    if (fitsAt(mid)) {
+      best = mid;
+      low = mid + 1;
+    } else {
+      high = mid - 1;
+    }
+  }
+  return best;
 }
 
 float Text::preferredWidth() {

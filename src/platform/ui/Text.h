@@ -37,9 +37,18 @@ class Text : public Graphic {
   float lineSpacing = 1;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Overflow;
+  // Best fit: the text is laid out at the largest whole size from resizeTextMaxSize down to
+  // resizeTextMinSize at which it fits its rectangle (see TextGenerator::fits), and at the
+  // smallest when none does; fontSize is not used then. For counters and badges, whose numbers
+  // grow without bound and whose group separators differ by culture.
+  bool resizeTextForBestFit = false;
+  int resizeTextMinSize = 10;
+  int resizeTextMaxSize = 40;
 
   // The layout of the last mesh build (placed glyphs, line count, preferred size).
   const TextGenerator& generator() const { return generator_; }
+  // The size that the last mesh build used: fontSize, or the best fit's choice.
+  int laidOutFontSize() const { return laidOutSize_; }
   // The width and height the text takes unwrapped, in local units (lays it out if needed).
   float preferredWidth();
   float preferredHeight();
@@ -52,9 +61,11 @@ class Text : public Graphic {
 
  private:
   float PixelScale() const;
+  int BestFitSize(TextGenerationSettings& settings, std::vector<UIVertex>& vertices);
 
   std::string text_;
   int fontSize_ = 40;
+  int laidOutSize_ = 40;
   bool richText_ = true;
   TextGenerator generator_;
 };

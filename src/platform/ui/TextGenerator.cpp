@@ -69,7 +69,9 @@ void TextGenerator::BreakLines(float maxWidth, bool wrap, float baseSize) {
     // Blanks hang past the edge; anything else that does not fit starts a new line at the last
     // break opportunity, or here when a single word is wider than the whole line.
     if (wrap && !blank && i > lineStart && x + advances_[i] > maxWidth + 1e-3f) {
-      size_t at = breakAt != kNone && breakAt > lineStart ? breakAt : i;
+      const bool canBreak = breakAt != kNone && breakAt > lineStart;
+      if (!canBreak) brokeWord_ = true;
+      size_t at = canBreak ? breakAt : i;
       PushLine(lineStart, at, baseSize);
       lineStart = at;
       x = 0;
@@ -91,6 +93,7 @@ void TextGenerator::Populate(std::string_view text, const TextGenerationSettings
   placed_.clear();
   lineCount_ = 0;
   preferredWidth_ = preferredHeight_ = 0;
+  brokeWord_ = false;
 
   FontLibrary& fonts = FontLibrary::Instance();
   ParseRichText(text, settings.richText, TextStyle{settings.color, settings.fontSize, settings.bold}, chars_);
@@ -132,6 +135,8 @@ void TextGenerator::Populate(std::string_view text, const TextGenerationSettings
   lineCount_ = static_cast<int>(kept);
   float blockHeight = 0;
   for (size_t i = 0; i < kept; ++i) blockHeight += lines_[i].height;
+  fits_ = !brokeWord_ && kept == lines_.size() && blockHeight <= r.height + 1e-3f;
+  for (size_t i = 0; i < kept && fits_; ++i) fits_ = lines_[i].width <= r.width + 1e-3f;
 
   float hFrac = HorizontalFraction(settings.alignment), vFrac = VerticalFraction(settings.alignment);
   float top = r.y + r.height - (r.height - blockHeight) * vFrac;

@@ -61,6 +61,9 @@ class TextGenerator {
   // The size the text would take without wrapping or truncation, in local units.
   float preferredWidth() const { return preferredWidth_; }
   float preferredHeight() const { return preferredHeight_; }
+  // Whether the whole text fitted its rectangle: every line within its width with no word
+  // broken in the middle, and every line within its height.
+  bool fits() const { return fits_; }
 
  private:
   struct Line {
@@ -78,6 +81,7 @@ class TextGenerator {
   std::vector<PlacedGlyph> placed_;
   int lineCount_ = 0;
   float preferredWidth_ = 0, preferredHeight_ = 0;
+  bool fits_ = true, brokeWord_ = false;
   float ascentPerEm_ = 0.8f, lineHeightPerEm_ = 1;  // of the face, times the line spacing
 };
 

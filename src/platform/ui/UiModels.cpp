@@ -25,6 +25,9 @@ void Text::AuthoredFields(Fields& f) {
   f.Field("lineSpacing", lineSpacing);
   f.Field("horizontalOverflow", horizontalOverflow);
   f.Field("verticalOverflow", verticalOverflow);
+  f.Field("resizeTextForBestFit", resizeTextForBestFit);
+  f.Field("resizeTextMinSize", resizeTextMinSize);
+  f.Field("resizeTextMaxSize", resizeTextMaxSize);
   f.Field("raycastTarget", raycastTarget);
 }
 

@@ -63,6 +63,48 @@ TEST_F(SceneTest, LifecycleRunsInItsWrittenOrder) {
                                                "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
 }
 
+// Unloading a scene and quitting tear objects down alike: an enabled component of an active
+// object gets OnDisable and then OnDestroy, a disabled one only OnDestroy, one that never woke
+// (its object was never active) neither. A kept object outlives the unload and goes at the quit.
+TEST(SceneTeardown, UnloadingAndQuittingDisableBeforeTheyDestroy) {
+  Resources::SetSearchPath({SP_TEST_ASSETS});
+  Content::ClearCache();
+  struct Case {
+    const char* label;
+    bool quit;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"unload", false, {"on.OnDisable", "on.OnDestroy", "off.OnDestroy"}},
+      {"quit", true, {"on.OnDisable", "on.OnDestroy", "off.OnDestroy", "kept.OnDisable", "kept.OnDestroy"}},
+  };
+  for (const Case& c : cases) {
+    auto scene = std::make_unique<Scene>();
+    auto add = [&](const char* label) {
+      SceneObject* o = scene->CreateObject(label);
+      o->AddComponent<Recorder>()->label = label;
+      return o;
+    };
+    add("on");
+    add("off")->GetComponent<Recorder>()->SetEnabled(false);
+    SceneObject* asleep = scene->CreateObject("asleep");
+    asleep->SetActive(false);
+    asleep->AddComponent<Recorder>()->label = "asleep";
+    scene->DontDestroyOnLoad(add("kept"));
+    Time::BeginFrame(1.0f / 30);
+    scene->Tick();
+    gEvents.clear();
+    if (c.quit)
+      scene.reset();
+    else
+      scene->LoadScene("Test/Sample");
+    std::vector<std::string> mine;
+    for (const std::string& e : gEvents)
+      if (e.find(".OnDisable") != std::string::npos || e.find(".OnDestroy") != std::string::npos)
+        mine.push_back(e);
+    EXPECT_EQ(mine, c.events) << c.label;
+  }
+}
+
 TEST_F(SceneTest, DestroyedObjectsTestFalseAtOnceAndAreGoneAtFrameEnd) {
   SceneObject* o = scene.CreateObject("A");
   Ref<SceneObject> ref = o;

@@ -136,5 +136,41 @@ TEST_F(TextComponentTest, RastersSharpUnderACanvasScale) {
   EXPECT_NEAR(again[1].position.x - again[0].position.x, w1, w1 * 0.08f);
 }
 
+// Best fit lays a label out at the largest size from its maximum down that fits its box, never
+// breaking a word; what fits at the maximum keeps it, what fits nowhere gets the minimum.
+TEST_F(TextComponentTest, BestFitShrinksTheTextIntoItsBoxInsteadOfWrapping) {
+  label->GetComponent<RectTransform>()->sizeDelta = {200, 84};
+  text->resizeTextForBestFit = true;
+  text->resizeTextMinSize = 12;
+  text->resizeTextMaxSize = 56;
+  struct Case {
+    const char* text;
+    int smallest, largest;  // the size it may be laid out at
+  } cases[] = {
+      {"0", 56, 56},
+      {"1,000,250", 20, 55},
+      {"2,147,483,647", 14, 40},
+      {"one-single-word-far-too-long-for-any-size-of-the-box", 12, 12},
+  };
+  for (const Case& c : cases) {
+    text->SetText(c.text);
+    text->mesh();
+    EXPECT_GE(text->laidOutFontSize(), c.smallest) << c.text;
+    EXPECT_LE(text->laidOutFontSize(), c.largest) << c.text;
+    if (text->laidOutFontSize() == 12) continue;
+    EXPECT_EQ(text->generator().lineCount(), 1) << c.text;
+    const Rect box = text->meshRect();
+    for (const PlacedGlyph& g : text->generator().glyphs()) {
+      EXPECT_GE(g.quad.x, box.x - 0.5f) << c.text;
+      EXPECT_LE(g.quad.x + g.quad.width, box.x + box.width + 0.5f) << c.text;
+    }
+  }
+  text->resizeTextForBestFit = false;
+  text->SetText("1,000,250");
+  text->mesh();
+  EXPECT_EQ(text->laidOutFontSize(), 40) << "without best fit the font size holds";
+  EXPECT_EQ(text->generator().lineCount(), 1) << "a label 200 wide holds it at 40";
+}
+
 }  // namespace
 }  // namespace sp

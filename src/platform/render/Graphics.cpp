@@ -71,7 +71,8 @@ void DrawUiParticles() {
   s.screen.clear();
   s.pass.BuildScreenParticles(Scene::Current(), s.screen);
   if (!s.screen.empty())
-    backend().DrawScreen(s.screen.data(), s.screen.size(), backend().particleTexture(), ScreenBlend::Alpha);
+    backend().DrawScreen(s.screen.data(), s.screen.size(), backend().particleTexture(), ScreenBlend::Alpha,
+                         ScreenClip::Whole());
 }
 
 void Present() {

@@ -1,5 +1,6 @@
 #pragma once
-// The one seedable uniform random source of the game (--seed seeds it).
+// The one seedable uniform random source of the game (--seed seeds it). A seed gives the same
+// numbers on every build, the browser's included (see RandomSource).
 
 #include <cstdint>
 #include <string>

@@ -14,7 +14,7 @@ namespace {
 struct State {
   std::unique_ptr<GuiRenderer> renderer;
   int hook = 0;
-  // At exit the GL context is gone already; its objects went with it.
+  // At exit the backend is gone already; the font texture went with it.
   ~State() {
     if (renderer) renderer->Abandon();
   }
@@ -25,19 +25,20 @@ State& S() {
 }
 }  // namespace
 
-void Draw(int screenWidth, int screenHeight) {
+void Draw(RenderBackend& backend, int screenWidth, int screenHeight) {
   const auto& commands = Gui::Recorded();
   if (commands.empty()) return;
   State& s = S();
   if (!s.renderer) s.renderer = std::make_unique<GuiRenderer>();
-  s.renderer->Draw(commands, screenWidth, screenHeight);
+  s.renderer->Draw(backend, commands, screenWidth, screenHeight);
 }
 
 int Install() {
   State& s = S();
   if (!s.hook)
     s.hook = FrameLoop::On(FrameLoop::Phase::GUI, [] {
-      if (Graphics::drawing() && !Graphics::inBackground()) Draw(Screen::width(), Screen::height());
+      if (Graphics::drawing() && !Graphics::inBackground())
+        Draw(Graphics::backend(), Screen::width(), Screen::height());
     });
   return s.hook;
 }

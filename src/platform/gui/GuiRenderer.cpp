@@ -1,42 +1,14 @@
 #include "platform/gui/GuiRenderer.h"
 
-#include <GLES3/gl3.h>
 #include <imgui.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdint>
-#include <string>
 
-#include "platform/core/Log.h"
-#include "platform/ui/GlProgram.h"
 
 namespace sp {
 
 namespace {
-
-constexpr const char* kVertexShader = R"(#version 300 es
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
-}
-)";
-
-constexpr const char* kFragmentShader = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() { fragColor = vColor * texture(uTexture, vUv); }
-)";
 
 ImU32 ToImColor(Color c) {
   Color32 b = Color32::FromColor(c);
@@ -52,66 +24,40 @@ GuiRenderer::GuiRenderer() {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // the overlay keeps no window state on disk
   io.LogFilename = nullptr;
+  io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;  // each command's vertices are looked up afresh
   ImGui::SetCurrentContext(previous);
 }
 
 GuiRenderer::~GuiRenderer() {
-  if (program_) glDeleteProgram(program_);
-  if (vbo_) glDeleteBuffers(1, &vbo_);
-  if (ebo_) glDeleteBuffers(1, &ebo_);
-  if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+  if (backend_ && fontTexture_) backend_->DestroyTexture(fontTexture_);
   if (context_) ImGui::DestroyContext(context_);
 }
 
-void GuiRenderer::Abandon() { program_ = vbo_ = ebo_ = vao_ = fontTexture_ = 0; }
-
-bool GuiRenderer::EnsureObjects() {
-  if (program_) return true;
-  if (failed_) return false;
-  std::string error;
-  program_ = GlProgram::Build(kVertexShader, kFragmentShader, &error);
-  if (!program_) {
-    failed_ = true;
-    Log::Error("the overlay shader did not build: " + error);
-    return false;
-  }
-  screenLoc_ = glGetUniformLocation(program_, "uScreen");
-  textureLoc_ = glGetUniformLocation(program_, "uTexture");
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glGenBuffers(1, &ebo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
-  constexpr GLsizei kStride = sizeof(ImDrawVert);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, kStride,
-                        reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride,
-                        reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
-  glBindVertexArray(0);
-  UploadFontTexture();
-  return true;
+void GuiRenderer::Abandon() {
+  backend_ = nullptr;
+  fontTexture_ = 0;
 }
 
-void GuiRenderer::UploadFontTexture() {
+bool GuiRenderer::EnsureFont(RenderBackend& backend, bool grew) {
+  if (backend_ == &backend && !grew) return true;
+  if (backend_ == &backend) {
+    backend.DestroyTexture(fontTexture_);  // the atlas was built again, maybe at another size
+  } else {
+    Abandon();  // another backend: the old one may be gone already, and its textures with it
+  }
+  backend_ = nullptr;
+  fontTexture_ = 0;
+  if (!backend.drawsPixels()) return false;
   ImFontAtlas& atlas = font_.atlas();
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
   atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
-  if (!fontTexture_) glGenTextures(1, &fontTexture_);
-  glBindTexture(GL_TEXTURE_2D, fontTexture_);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  // Rows go over as ImGui lays them out, top row first: its texture points count from there.
+  fontTexture_ = backend.CreateTexture(w, h, TextureFormat::Rgba8, pixels);
+  if (!fontTexture_) return false;  // a backend that failed to start
+  backend_ = &backend;
   atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)));
+  return true;
 }
 
 bool GuiRenderer::Prepare(const std::vector<Gui::Command>& commands) {
@@ -124,14 +70,14 @@ bool GuiRenderer::Prepare(const std::vector<Gui::Command>& commands) {
   return grew;
 }
 
-bool GuiRenderer::Draw(const std::vector<Gui::Command>& commands, int screenWidth, int screenHeight) {
+bool GuiRenderer::Draw(RenderBackend& backend, const std::vector<Gui::Command>& commands, int screenWidth,
+                       int screenHeight) {
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ImGui::SetCurrentContext(context_);
   // The atlas may change only between ImGui frames, and its texture with it.
   const bool grew = Prepare(commands);
-  bool ok = EnsureObjects();
+  bool ok = EnsureFont(backend, grew);
   if (ok) {
-    if (grew) UploadFontTexture();
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize =
         ImVec2(static_cast<float>(std::max(1, screenWidth)), static_cast<float>(std::max(1, screenHeight)));
@@ -169,44 +115,37 @@ bool GuiRenderer::Draw(const std::vector<Gui::Command>& commands, int screenWidt
 }
 
 void GuiRenderer::RenderDrawData(const ImDrawData& data, int screenWidth, int screenHeight) {
-  if (data.CmdListsCount == 0) return;
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glEnable(GL_SCISSOR_TEST);
-  glUseProgram(program_);
-  glUniform2f(screenLoc_, static_cast<float>(std::max(1, screenWidth)),
-              static_cast<float>(std::max(1, screenHeight)));
-  glUniform1i(textureLoc_, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
-  constexpr GLenum kIndexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  const float height = static_cast<float>(screenHeight);
   for (int n = 0; n < data.CmdListsCount; ++n) {
     const ImDrawList* list = data.CmdLists[n];
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->VtxBuffer.Size * sizeof(ImDrawVert)),
-                 list->VtxBuffer.Data, GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->IdxBuffer.Size * sizeof(ImDrawIdx)),
-                 list->IdxBuffer.Data, GL_STREAM_DRAW);
     for (const ImDrawCmd& cmd : list->CmdBuffer) {
       if (cmd.UserCallback) continue;  // the overlay adds none
       float x0 = std::max(0.0f, cmd.ClipRect.x), y0 = std::max(0.0f, cmd.ClipRect.y);
       float x1 = std::min(static_cast<float>(screenWidth), cmd.ClipRect.z);
-      float y1 = std::min(static_cast<float>(screenHeight), cmd.ClipRect.w);
-      if (x1 <= x0 || y1 <= y0) continue;
-      // ImGui clips from the top-left; GL scissors from the bottom-left.
-      glScissor(static_cast<GLint>(x0), static_cast<GLint>(screenHeight - y1), static_cast<GLsizei>(x1 - x0),
-                static_cast<GLsizei>(y1 - y0));
-      glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID())));
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), kIndexType,
-                     reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.IdxOffset * sizeof(ImDrawIdx))));
+      float y1 = std::min(height, cmd.ClipRect.w);
+      if (x1 <= x0 || y1 <= y0 || cmd.ElemCount == 0) continue;
+      // ImGui counts from the top-left and indexes its vertices; the screen pass counts from the
+      // bottom-left and takes plain triangles.
+      triangles_.resize(cmd.ElemCount);
+      const ImDrawIdx* indices = list->IdxBuffer.Data + cmd.IdxOffset;
+      const ImDrawVert* vertices = list->VtxBuffer.Data + cmd.VtxOffset;
+      for (unsigned i = 0; i < cmd.ElemCount; ++i) {
+        const ImDrawVert& v = vertices[indices[i]];
+        triangles_[i] = {v.pos.x,
+                         height - v.pos.y,
+                         v.uv.x,
+                         v.uv.y,
+                         static_cast<uint8_t>(v.col >> IM_COL32_R_SHIFT),
+                         static_cast<uint8_t>(v.col >> IM_COL32_G_SHIFT),
+                         static_cast<uint8_t>(v.col >> IM_COL32_B_SHIFT),
+                         static_cast<uint8_t>(v.col >> IM_COL32_A_SHIFT)};
+      }
+      ScreenClip clip = ScreenClip::Rect(static_cast<int>(x0), static_cast<int>(height - y1),
+                                         static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
+      auto texture = static_cast<TextureId>(reinterpret_cast<intptr_t>(cmd.GetTexID()));
+      backend_->DrawScreen(triangles_.data(), triangles_.size(), texture, ScreenBlend::Alpha, clip);
     }
   }
-  glDisable(GL_SCISSOR_TEST);
-  glBindVertexArray(0);
-  glUseProgram(0);
 }
 
 }  // namespace sp

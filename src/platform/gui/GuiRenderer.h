@@ -1,14 +1,16 @@
 #pragma once
 // Draws the GUI pass's record through Dear ImGui: each frame the boxes and labels become shapes
-// and texts on ImGui's background draw list, and a small GL ES 3.0 renderer of our own draws
-// ImGui's draw data. The texts are drawn as GuiFont::Drawable makes them, with the glyphs of
-// the UI's faces (GuiFont). Create, use and destroy it with the same GL context current.
+// and texts on ImGui's background draw list, and ImGui's draw data goes to the render backend's
+// screen pass, the same textured-triangle path the canvas takes (each draw command cut to its
+// clip rectangle). The texts are drawn as GuiFont::Drawable makes them, with the glyphs of the
+// UI's faces (GuiFont), kept as a texture of the backend they were first drawn with.
 
 #include <string>
 #include <vector>
 
 #include "platform/gui/Gui.h"
 #include "platform/gui/GuiFont.h"
+#include "platform/render/RenderBackend.h"
 
 struct ImGuiContext;
 struct ImDrawData;
@@ -18,14 +20,16 @@ namespace sp {
 class GuiRenderer {
  public:
   GuiRenderer();
+  // Frees the font texture in its backend, which must still be there (see Abandon).
   ~GuiRenderer();
   GuiRenderer(const GuiRenderer&) = delete;
   GuiRenderer& operator=(const GuiRenderer&) = delete;
 
-  // Draws the boxes and labels of a record over the current framebuffer for a screen of the
-  // given size in pixels; false when the GL objects could not be made (logged once).
-  bool Draw(const std::vector<Gui::Command>& commands, int screenWidth, int screenHeight);
-  // Forgets the GL objects without freeing them, for when their context is already gone.
+  // Draws the boxes and labels of a record over the frame `backend` is drawing, for a screen of
+  // the given size in pixels; false when the backend draws no pixels or cannot hold the font.
+  bool Draw(RenderBackend& backend, const std::vector<Gui::Command>& commands, int screenWidth,
+            int screenHeight);
+  // Forgets the font texture without freeing it, for when its backend is already gone.
   void Abandon();
   // The font the texts are drawn with (tests read its glyphs).
   const GuiFont& font() const { return font_; }
@@ -34,16 +38,16 @@ class GuiRenderer {
   bool Prepare(const std::vector<Gui::Command>& commands);
 
  private:
-  bool EnsureObjects();
-  void UploadFontTexture();
+  // The font's texture on `backend`, made again when the atlas `grew`.
+  bool EnsureFont(RenderBackend& backend, bool grew);
   void RenderDrawData(const ImDrawData& data, int screenWidth, int screenHeight);
 
   GuiFont font_;
   std::vector<std::string> drawable_;  // the texts of the record being drawn, as drawn
   ImGuiContext* context_ = nullptr;
-  unsigned program_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0, fontTexture_ = 0;
-  int screenLoc_ = -1, textureLoc_ = -1;
-  bool failed_ = false;
+  RenderBackend* backend_ = nullptr;  // the backend the font texture belongs to
+  TextureId fontTexture_ = 0;
+  std::vector<ScreenVertex> triangles_;  // one draw command's, reused
 };
 
 }  // namespace sp

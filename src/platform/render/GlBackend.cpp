@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -235,7 +236,6 @@ void GlBackend::BeginFrame(int width, int height, Color background) {
   glDisable(GL_SCISSOR_TEST);
   glClearColor(background.r, background.g, background.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  screenActive_ = false;
 }
 
 void GlBackend::SetFrameUniforms(GlProgram& p, const DrawList& list, bool shadowsOn) {
@@ -390,7 +390,8 @@ void GlBackend::DrawLines(const DrawList& list) {
   glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(list.lines.size() & ~size_t{1}));
 }
 
-void GlBackend::DrawScreen(const ScreenVertex* vertices, size_t count, TextureId texture, ScreenBlend blend) {
+void GlBackend::DrawScreen(const ScreenVertex* vertices, size_t count, TextureId texture, ScreenBlend blend,
+                           ScreenClip clip) {
   if (!ready_ || count == 0) return;
   GlProgram* p = ProgramFor(screenShader_);
   if (!p) return;
@@ -412,11 +413,16 @@ void GlBackend::DrawScreen(const ScreenVertex* vertices, size_t count, TextureId
   SetFloat(p->location(GlProgram::kAlphaTexture), t->format == TextureFormat::Alpha8 ? 1.0f : 0.0f);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, t->id);
+  if (!clip.whole) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(clip.x, clip.y, std::max(0, clip.width), std::max(0, clip.height));
+  }
   glBindVertexArray(screenVao_);
   Upload(screenBuffer_, screenCapacity_, vertices, count * sizeof(ScreenVertex));
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count - count % 3));
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);  // the 3D pass and the next screen draw start uncut
 }
 
 void GlBackend::EndFrame() {

@@ -1,9 +1,9 @@
 #pragma once
 // The OpenGL ES 3.0 backend. It draws each frame into a frame target of its own (colour and
 // depth), so the picture can be read back at any time after it is drawn (screenshots, tests),
-// and copies it to the window at EndFrame. Between BeginFrame and EndFrame the frame target is
-// bound with the whole picture as viewport: the UI pass and the immediate-mode GUI pass draw
-// into it with their own GL calls.
+// and copies it to the window at EndFrame. Everything 2D (the canvas, the UI particle effects,
+// the immediate-mode GUI overlay) comes through DrawScreen, one textured-triangle path with one
+// program built like every other shader resource.
 //
 // Draws are instanced: one draw call per batch of the draw list, the instances of the whole
 // frame uploaded in one buffer. Shadows come from a shadow map of the one directional light,
@@ -36,7 +36,8 @@ class GlBackend final : public RenderBackend {
   bool drawsPixels() const override { return true; }
   void BeginFrame(int width, int height, Color background) override;
   void DrawScene(const DrawList& list) override;
-  void DrawScreen(const ScreenVertex* vertices, size_t count, TextureId texture, ScreenBlend blend) override;
+  void DrawScreen(const ScreenVertex* vertices, size_t count, TextureId texture, ScreenBlend blend,
+                  ScreenClip clip) override;
   void EndFrame() override;
 
   TextureId CreateTexture(int width, int height, TextureFormat format, const void* pixels) override;
@@ -98,7 +99,6 @@ class GlBackend final : public RenderBackend {
   const Shader* screenShader_ = nullptr;
   const Shader* fallbackShader_ = nullptr;
   const Shader* lineShader_ = nullptr;
-  bool screenActive_ = false;  // the screen pass's state is set up in this frame
 };
 
 }  // namespace sp

@@ -72,7 +72,8 @@ void DrawUiParticles() {
   s.screen.clear();
   s.pass.BuildScreenParticles(Scene::Current(), s.screen);
   if (!s.screen.empty())
-    backend().DrawScreen(s.screen.data(), s.screen.size(), backend().particleTexture(), ScreenBlend::Alpha);
+    backend().DrawScreen(s.screen.data(), s.screen.size(), backend().particleTexture(), ScreenBlend::Alpha,
+                         ScreenClip::Whole());
 }
 
 // The last drawn frame to a PNG file; false with the reason when there is none or it cannot be

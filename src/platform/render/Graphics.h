@@ -8,8 +8,8 @@
 //
 // Each frame: the 3D pass (Draw3D) draws every active mesh renderer and 3D particle effect seen
 // by the main camera; the UI pass (DrawUI) begins with the UI particle effects, and the UI layer
-// draws after them through backend().DrawScreen; the immediate-mode GUI pass (GUI) draws into the
-// same frame target with its own GL calls; Present shows the frame, writes a screenshot that is
+// draws after them through backend().DrawScreen; the immediate-mode GUI pass (GUI) draws the
+// overlay through backend().DrawScreen too; Present shows the frame, writes a screenshot that is
 // due and paces the frame. Nothing is drawn while the app is in the background.
 
 #include <cstdint>

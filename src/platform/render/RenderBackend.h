@@ -1,8 +1,8 @@
 #pragma once
 // What draws: the GL backend on a window, or the null backend headless (it draws nothing and
-// needs no GL). The frame goes BeginFrame → DrawScene (3D) → DrawScreen calls (the UI pass and
-// UI particles) → the immediate-mode GUI pass draws into the same target → EndFrame. Every call
-// is made on the main thread.
+// needs no GL). The frame goes BeginFrame → DrawScene (3D) → DrawScreen calls (the UI particles,
+// the canvas, then the immediate-mode GUI overlay) → EndFrame. Every call is made on the main
+// thread.
 
 #include <cstdint>
 #include <vector>
@@ -25,6 +25,16 @@ using TextureId = uint32_t;
 enum class TextureFormat { Rgba8, Alpha8 };
 enum class ScreenBlend { Alpha, Additive };
 
+// The part of the frame a screen draw may touch, in pixels from the bottom-left; the whole frame
+// unless made by Rect.
+struct ScreenClip {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool whole = true;
+
+  static ScreenClip Whole() { return {}; }
+  static ScreenClip Rect(int x, int y, int width, int height) { return {x, y, width, height, false}; }
+};
+
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
@@ -34,9 +44,11 @@ class RenderBackend {
   virtual void BeginFrame(int width, int height, Color background) = 0;
   // The 3D pass: shadows, opaque batches, transparent batches, particles.
   virtual void DrawScene(const DrawList& list) = 0;
-  // Triangles (three vertices each) in pixels over what is drawn already, in call order.
-  virtual void DrawScreen(const ScreenVertex* vertices, size_t count, TextureId texture,
-                          ScreenBlend blend) = 0;
+  // Triangles (three vertices each) in pixels over what is drawn already, in call order, cut
+  // to `clip`. This is the one way 2D reaches the frame: the canvas, the UI particle effects
+  // and the overlay all come through here.
+  virtual void DrawScreen(const ScreenVertex* vertices, size_t count, TextureId texture, ScreenBlend blend,
+                          ScreenClip clip) = 0;
   // Ends the frame: the picture goes to the window (it stays readable until the next BeginFrame).
   virtual void EndFrame() = 0;
 
@@ -60,7 +72,7 @@ class NullBackend final : public RenderBackend {
   bool drawsPixels() const override { return false; }
   void BeginFrame(int, int, Color) override {}
   void DrawScene(const DrawList&) override {}
-  void DrawScreen(const ScreenVertex*, size_t, TextureId, ScreenBlend) override {}
+  void DrawScreen(const ScreenVertex*, size_t, TextureId, ScreenBlend, ScreenClip) override {}
   void EndFrame() override {}
   TextureId CreateTexture(int, int, TextureFormat, const void*) override { return ++nextTexture_; }
   void UpdateTexture(TextureId, int, int, int, int, const void*) override {}

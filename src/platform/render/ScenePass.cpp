@@ -98,7 +98,10 @@ void ScenePass::AddMesh(const MeshRenderer& r, const DrawList& list, float time)
 }
 
 void ScenePass::Batch(std::vector<Item>& items, std::vector<MeshBatch>& out, DrawList& list) {
-  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+  // Equal keys keep the order they came in: std::sort is not stable, and the standard libraries
+  // would each put them their own way (another picture in the browser than on the desktop).
+  std::sort(items.begin(), items.end(),
+            [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.index < b.index; });
   for (const Item& it : items) {
     uint32_t at = static_cast<uint32_t>(list.instances.size());
     list.instances.push_back(scratch_[it.index]);
@@ -228,11 +231,13 @@ void ScenePass::Build(const Scene& scene, const CameraView& camera, Color backgr
     if (ps->ui || ps->particles().empty()) continue;
     Bounds b = ps->bounds();
     if (!frustum.Intersects(b)) continue;
-    sortedSystems_.push_back({Vector3::Dot(b.center - v.position, v.forward), ps});
+    sortedSystems_.push_back(
+        {Vector3::Dot(b.center - v.position, v.forward), static_cast<uint32_t>(sortedSystems_.size()), ps});
   }
-  std::sort(sortedSystems_.begin(), sortedSystems_.end(),
-            [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (const auto& [depth, ps] : sortedSystems_) AddParticles(*ps, list, time);
+  std::sort(sortedSystems_.begin(), sortedSystems_.end(), [](const SortedSystem& a, const SortedSystem& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+  });
+  for (const SortedSystem& sorted : sortedSystems_) AddParticles(*sorted.system, list, time);
 
   FitShadows(camera, light_, list);
   frustum_ = nullptr;

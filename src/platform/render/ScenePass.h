@@ -59,7 +59,12 @@ class ScenePass {
   std::vector<MeshKey> scratchMesh_;
   std::vector<const Shader*> scratchShader_;
   std::vector<bool> scratchShadow_;
-  std::vector<std::pair<float, const ParticleSystem*>> sortedSystems_;
+  struct SortedSystem {
+    float depth;
+    uint32_t order;  // in systems_: equal depths keep it, so every standard library sorts alike
+    const ParticleSystem* system;
+  };
+  std::vector<SortedSystem> sortedSystems_;
   Bounds visible_;
   bool anyVisible_ = false;
   const Frustum* frustum_ = nullptr;

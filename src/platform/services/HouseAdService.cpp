@@ -80,7 +80,7 @@ HouseAdService::~HouseAdService() {
 
 void HouseAdService::SetOptions(const Options& options) {
   options_ = options;
-  rng_.seed(options_.seed);
+  rng_.Seed(options_.seed);
 }
 
 void HouseAdService::SetPlayHooks(PlayHooks hooks) { hooks_ = std::move(hooks); }
@@ -322,7 +322,7 @@ void HouseAdService::Pump(float unscaledSeconds) {
     }
   }
   for (PendingLoad& p : due) {
-    bool filled = std::uniform_real_distribution<float>(0, 1)(rng_) < options_.fillRate;
+    bool filled = rng_.Fraction() < options_.fillRate;
     if (filled) {
       ReadyList(p.format).push_back(p.unitId);
       Events(p.format).loaded.Invoke(p.unitId);

@@ -17,10 +17,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/core/RandomSource.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/AdService.h"
 #include "platform/ui/Text.h"
@@ -121,7 +121,7 @@ class HouseAdService final : public AdService {
 
   Options options_;
   PlayHooks hooks_;
-  std::minstd_rand rng_;
+  RandomSource rng_;
   bool initializing_ = false;
   float initializeLeft_ = 0;
   std::vector<PendingLoad> pending_;

@@ -83,9 +83,14 @@ void Draw(RenderBackend& backend) {
   s.list.Clear();
   if (!Scene::HasCurrent()) return;
   UIBatcher::Build(Scene::Current(), s.list);
-  if (!backend.drawsPixels() || s.list.vertices.empty()) return;
+  Draw(backend, s.list);
+}
+
+void Draw(RenderBackend& backend, const UIDrawList& list) {
+  if (!backend.drawsPixels() || list.vertices.empty()) return;
+  State& s = S();
   SyncTextures(s, backend);
-  for (const UIBatch& batch : s.list.batches) {
+  for (const UIBatch& batch : list.batches) {
     TextureId texture = s.sprites;
     if (batch.page == UIVertex::kParticlePage)
       texture = backend.particleTexture();
@@ -95,10 +100,10 @@ void Draw(RenderBackend& backend) {
     }
     s.screen.resize(static_cast<size_t>(batch.count));
     for (int i = 0; i < batch.count; ++i) {
-      const UIVertex& v = s.list.vertices[static_cast<size_t>(batch.first + i)];
+      const UIVertex& v = list.vertices[static_cast<size_t>(batch.first + i)];
       s.screen[i] = {v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a};
     }
-    backend.DrawScreen(s.screen.data(), s.screen.size(), texture, ScreenBlend::Alpha);
+    backend.DrawScreen(s.screen.data(), s.screen.size(), texture, ScreenBlend::Alpha, ScreenClip::Whole());
   }
 }
 

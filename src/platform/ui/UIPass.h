@@ -15,6 +15,9 @@ namespace UIPass {
 // atlas are kept as textures of that backend; only the glyph rows written since the last frame
 // are uploaded.
 void Draw(RenderBackend& backend);
+// Draws a list gathered already (UIBatcher::Build), batch by batch through the backend's screen
+// pass, with the same textures: the second half of Draw.
+void Draw(RenderBackend& backend, const UIDrawList& list);
 // Hooks Draw into the frame loop's UI phase with the drawing backend (when one is drawing), and
 // tells the renderer to leave the UI particle effects to it. Returns the hook's id.
 int Install();

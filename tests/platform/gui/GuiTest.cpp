@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "../ui/UiTestSupport.h"
+#include "platform/content/Resources.h"
 #include "platform/core/TextForm.h"
 #include "platform/core/Time.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/GuiRenderer.h"
+#include "platform/render/GlBackend.h"
+#include "platform/render/Screenshot.h"
 
 namespace sp {
 namespace {
@@ -46,12 +49,23 @@ TEST_F(GuiTest, DrawsTheRecordThroughImGuiOffscreen) {
   constexpr int kW = 400, kH = 300;
   uitest::GlTestContext gl(kW, kH);
   if (!gl.ok()) GTEST_SKIP() << "no offscreen GL ES 3.0 context: " << gl.why();
+  Resources::SetSearchPath({});
+  GlBackend backend;
+  std::string error;
+  ASSERT_TRUE(backend.Init(error)) << error;
   Screen::SetSize(kW, kH);
   GuiRenderer renderer;
   Overlay(3);
-  gl.Clear(0, 0, 0);
-  ASSERT_TRUE(renderer.Draw(Gui::Recorded(), kW, kH));
-  auto px = gl.Read();
+  backend.BeginFrame(kW, kH, Color::Black());
+  ASSERT_TRUE(renderer.Draw(backend, Gui::Recorded(), kW, kH));
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(backend.ReadPixels(px, w, h));
+  auto save = [&] {
+    std::string path = testing::TempDir() + "overlay.png";
+    Screenshot::WritePng(path, kW, kH, px);
+    return path;
+  };
   // White text inside the box and nothing outside it. GUI rectangles count from the top; the
   // picture's rows from the bottom.
   int inside = 0, outside = 0;
@@ -62,8 +76,8 @@ TEST_F(GuiTest, DrawsTheRecordThroughImGuiOffscreen) {
       bool inBox = x >= 32 && x < 32 + kW / 2 && top >= 32 && top < 32 + 36 * 3;
       (inBox ? inside : outside)++;
     }
-  EXPECT_GT(inside, 200) << gl.Save("overlay");
-  EXPECT_EQ(outside, 0) << gl.Save("overlay");
+  EXPECT_GT(inside, 200) << save();
+  EXPECT_EQ(outside, 0) << save();
 }
 
 }  // namespace

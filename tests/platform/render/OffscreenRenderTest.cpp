@@ -166,6 +166,35 @@ TEST_F(OffscreenRender, EveryShaderResourceBuilds) {
   }
 }
 
+TEST_F(OffscreenRender, ScreenDrawsStayInsideTheirClipAndTheNextDrawIsWhole) {
+  RenderBackend& b = Graphics::backend();
+  auto quad = [](float x0, float y0, float x1, float y1) {
+    auto v = [](float x, float y) { return ScreenVertex{x, y, 0, 0, 255, 255, 255, 255}; };
+    return std::vector<ScreenVertex>{v(x0, y1), v(x1, y1), v(x1, y0), v(x1, y0), v(x0, y0), v(x0, y1)};
+  };
+  b.BeginFrame(540, 960, Color::Black());
+  auto everything = quad(0, 0, 540, 960);
+  b.DrawScreen(everything.data(), everything.size(), 0, ScreenBlend::Alpha,
+               ScreenClip::Rect(100, 200, 60, 40));
+  auto small = quad(300, 700, 320, 720);
+  b.DrawScreen(small.data(), small.size(), 0, ScreenBlend::Alpha, ScreenClip::Whole());
+  ASSERT_TRUE(b.ReadPixels(picture_.rgba, picture_.width, picture_.height));
+  int inClip = 0, inSmall = 0, elsewhere = 0;
+  for (int y = 0; y < 960; ++y)
+    for (int x = 0; x < 540; ++x) {
+      if (picture_.Brightness(x, y) < 200) continue;
+      if (x >= 100 && x < 160 && y >= 200 && y < 240)
+        ++inClip;
+      else if (x >= 300 && x < 320 && y >= 700 && y < 720)
+        ++inSmall;
+      else
+        ++elsewhere;
+    }
+  EXPECT_EQ(inClip, 60 * 40) << "the clip counts from the bottom-left";
+  EXPECT_EQ(inSmall, 20 * 20) << "a whole draw after a clipped one is not cut";
+  EXPECT_EQ(elsewhere, 0);
+}
+
 TEST_F(OffscreenRender, DissolveBurnsTheObjectAwayOverItsDuration) {
   AddCamera({0, 0, -5});
   MeshRenderer* r = AddMesh(MeshShape::Box, {0, 0, 0}, Vector3::One() * 2, Color::Red(), "Shader/Lit");

@@ -185,15 +185,22 @@ TEST_F(ParticleSystemTest, SpotsAndFlakesOnTheCanvas) {
         lowest = std::min(lowest, aspect);
         highest = std::max(highest, aspect);
         EXPECT_NEAR(edge(0, 1), 20, 1e-3f);
-        for (size_t k = q; k < q + 6; ++k)
-          if (c.solid) EXPECT_TRUE(quads[k].u == 0.5f && quads[k].v == 0.5f);
-        if (!c.solid) EXPECT_TRUE(quads[q].u == 0 && quads[q + 2].u == 1);
+        for (size_t k = q; k < q + 6; ++k) {
+          if (c.solid) {
+            EXPECT_TRUE(quads[k].u == 0.5f && quads[k].v == 0.5f);
+          }
+        }
+        if (!c.solid) {
+          EXPECT_TRUE(quads[q].u == 0 && quads[q + 2].u == 1);
+        }
       }
       ps->Simulate(kDt);
     }
     EXPECT_GE(lowest, c.minAspect - 1e-4f);
     EXPECT_LE(highest, c.maxAspect + 1e-4f);
-    if (c.solid) EXPECT_GT(highest - lowest, 0.1f) << "a flake tumbles";
+    if (c.solid) {
+      EXPECT_GT(highest - lowest, 0.1f) << "a flake tumbles";
+    }
     scene.DestroyImmediate(&ps->gameObject());
   }
 }

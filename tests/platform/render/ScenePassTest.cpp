@@ -94,6 +94,23 @@ TEST_F(ScenePassTest, TransparentDrawsComeFarToNearAfterTheOpaqueOnes) {
   EXPECT_EQ(depths, (std::vector<float>{9, 5, 1}));
 }
 
+// Draws that sort alike keep the scene's order, so the picture does not hang on how a standard
+// library's sort treats equals (the browser's and the desktop's differ).
+TEST_F(ScenePassTest, DrawsThatSortAlikeKeepTheSceneOrder) {
+  constexpr int kEach = 40;  // enough that a sort does not fall back to insertion sort
+  for (int i = 0; i < kEach; ++i) Add({-2 + i * 0.1f, 0, 0});
+  for (int i = 0; i < kEach; ++i) Add({-2 + i * 0.1f, 1, 2}, MeshShape::Box, "Shader/Transparent");
+  const DrawList& l = Build();
+  for (const auto* batches : {&l.opaque, &l.transparent}) {
+    ASSERT_EQ(batches->size(), 1u);
+    const MeshBatch& b = batches->front();
+    ASSERT_EQ(b.count, static_cast<uint32_t>(kEach));
+    for (uint32_t i = 1; i < b.count; ++i)
+      EXPECT_LT(l.instances[b.first + i - 1].model[12], l.instances[b.first + i].model[12])
+          << "instance " << i;
+  }
+}
+
 TEST_F(ScenePassTest, InstancesCarryTheObjectMatrixSizedMeshAndMaterial) {
   SceneObject* parent = scene.CreateObject("Parent");
   parent->transform().SetPosition({1, 0, 0});

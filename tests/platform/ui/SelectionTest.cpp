@@ -132,7 +132,7 @@ TEST_F(SelectionTest, AHeldButtonIsDrawnPressed) {
   SceneObject* button = Button("Submit", {540, 800}, {300, 120});
   SceneObject* label = uitest::MakeElement(scene, button, "Label", {0, 0}, {100, 40});
   label->AddComponent<Image>();
-  SceneObject* other = Button("Other", {540, 300});
+  Button("Other", {540, 300});  // the third image: a button away from the pointer
   struct Drawn {
     float left, right, bottom, top;
     uint8_t red;

@@ -1,13 +1,17 @@
-// The UI drawn offscreen with GL ES 3.0: properties of the picture, with a tolerance.
+// The UI drawn offscreen through the GL backend's screen pass, as a windowed frame draws it:
+// properties of the picture, with a tolerance.
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
+#include "platform/content/Resources.h"
+#include "platform/render/GlBackend.h"
+#include "platform/render/Screenshot.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIBatcher.h"
 #include "platform/ui/UIDrawList.h"
-#include "platform/ui/UIRenderer.h"
+#include "platform/ui/UIPass.h"
 
 namespace sp {
 namespace {
@@ -19,20 +23,35 @@ class UIRenderTest : public testing::Test {
   void SetUp() override {
     gl = std::make_unique<uitest::GlTestContext>(kW, kH);
     if (!gl->ok()) GTEST_SKIP() << "no offscreen GL ES 3.0 context: " << gl->why();
+    Resources::SetSearchPath({});
+    backend = std::make_unique<GlBackend>();
+    std::string error;
+    ASSERT_TRUE(backend->Init(error)) << error;
     canvas = uitest::MakeCanvas(scene, kW, kH);
-    renderer = std::make_unique<UIRenderer>();
   }
   void TearDown() override {
-    renderer.reset();  // while the context is current
+    UIPass::Uninstall();  // forgets the textures of this backend
+    backend.reset();      // while the context is current
     gl.reset();
     FontLibrary::Instance().SetLanguage(FontLanguage::Japanese);
   }
   // Draws the scene's UI over black and reads it back.
   std::vector<uint8_t> Draw() {
-    gl->Clear(0, 0, 0);
+    backend->BeginFrame(kW, kH, Color::Black());
+    list.Clear();
     UIBatcher::Build(scene, list);
-    EXPECT_TRUE(renderer->Draw(list, kW, kH));
-    return gl->Read();
+    UIPass::Draw(*backend, list);
+    int w = 0, h = 0;
+    EXPECT_TRUE(backend->ReadPixels(picture, w, h));
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+    return picture;
+  }
+  // Writes the last picture as a PNG (for looking at a failure); returns the path.
+  std::string Save(const std::string& name) const {
+    std::string path = testing::TempDir() + name + ".png";
+    Screenshot::WritePng(path, kW, kH, picture);
+    return path;
   }
   static const uint8_t* At(const std::vector<uint8_t>& px, int x, int y) { return &px[(y * kW + x) * 4]; }
   // Pixels inside a screen rectangle for which `test` holds.
@@ -50,10 +69,11 @@ class UIRenderTest : public testing::Test {
   }
 
   std::unique_ptr<uitest::GlTestContext> gl;
-  std::unique_ptr<UIRenderer> renderer;
+  std::unique_ptr<GlBackend> backend;
   Scene scene;
   SceneObject* canvas = nullptr;
   UIDrawList list;
+  std::vector<uint8_t> picture;
 };
 
 TEST_F(UIRenderTest, JapaneseAndSimplifiedChineseDrawRealGlyphs) {
@@ -84,8 +104,8 @@ TEST_F(UIRenderTest, JapaneseAndSimplifiedChineseDrawRealGlyphs) {
       Rect r = OnScreen(g, label);
       int ink = Count(px, r, [](const uint8_t* p) { return p[0] > 128; });
       int area = static_cast<int>(r.width * r.height);
-      EXPECT_GT(ink, area / 10) << "the glyph drew next to nothing; see " << gl->Save("cjk");
-      EXPECT_LT(ink, area * 9 / 10) << "a solid block, not a glyph; see " << gl->Save("cjk");
+      EXPECT_GT(ink, area / 10) << "the glyph drew next to nothing; see " << Save("cjk");
+      EXPECT_LT(ink, area * 9 / 10) << "a solid block, not a glyph; see " << Save("cjk");
     }
     // Nothing is drawn outside the text's own quads.
     int total = Count(px, {0, 0, kW, kH}, [](const uint8_t* p) { return p[0] > 128; });
@@ -105,7 +125,7 @@ TEST_F(UIRenderTest, HalfFilledImageCoversHalfItsRectangle) {
   auto px = Draw();
   auto red = [](const uint8_t* p) { return p[0] > 200 && p[1] < 50; };
   Rect box{110, 30, 100, 100};
-  EXPECT_NEAR(Count(px, box, red), 5000, 150) << gl->Save("fill");
+  EXPECT_NEAR(Count(px, box, red), 5000, 150) << Save("fill");
   EXPECT_NEAR(Count(px, {110, 30, 50, 100}, red), 5000, 150) << "the left half";
   EXPECT_EQ(Count(px, {0, 0, kW, kH}, red), Count(px, box, red));
 }
@@ -142,7 +162,7 @@ TEST_F(UIRenderTest, ColourTagsAndNewGlyphsShowOnScreen) {
   ASSERT_EQ(g.size(), 2u);
   auto red = [](const uint8_t* p) { return p[0] > 150 && p[1] < 60 && p[2] < 60; };
   auto white = [](const uint8_t* p) { return p[0] > 150 && p[1] > 150 && p[2] > 150; };
-  EXPECT_GT(Count(px, OnScreen(g[0], label), red), 50) << gl->Save("tags");
+  EXPECT_GT(Count(px, OnScreen(g[0], label), red), 50) << Save("tags");
   EXPECT_EQ(Count(px, OnScreen(g[0], label), white), 0);
   EXPECT_GT(Count(px, OnScreen(g[1], label), white), 50);
   EXPECT_EQ(Count(px, OnScreen(g[1], label), red), 0);
@@ -151,7 +171,7 @@ TEST_F(UIRenderTest, ColourTagsAndNewGlyphsShowOnScreen) {
   text->SetText("ж∑");
   px = Draw();
   for (const PlacedGlyph& q : text->generator().glyphs())
-    EXPECT_GT(Count(px, OnScreen(q, label), white), 30) << gl->Save("upload");
+    EXPECT_GT(Count(px, OnScreen(q, label), white), 30) << Save("upload");
 }
 
 }  // namespace

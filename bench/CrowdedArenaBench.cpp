@@ -88,7 +88,9 @@ struct CrowdedArena : PhysicsListener {
 // Targets: 11 µs with 1 mover, 63 µs with 20, 250 µs with 100.
 void BM_Physics_CrowdedArena(benchmark::State& state) {
   CrowdedArena arena(static_cast<int>(state.range(0)));
-  for (int i = 0; i < 30; ++i) arena.Frame();  // the movers leave their starting overlaps
+  // Three seconds first: the movers leave their starting overlaps and the crates that nothing
+  // touches settle (a body falls asleep after two seconds at rest).
+  for (int i = 0; i < 90; ++i) arena.Frame();
   for (auto _ : state) arena.Frame();
   // What the frames were made of, counted over further frames outside the timing.
   constexpr int kCounted = 300;

@@ -56,6 +56,15 @@ std::unique_ptr<btBoxShape> MakeBox(btVector3 halfExtents) {
   return box;
 }
 
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+    body->applyDamping(timeStep);
+    body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+  }
+}
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
   auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
   auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
@@ -239,9 +248,10 @@ void BulletWorld::PlaceObject(uint32_t slot) {
   if (s.def.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   if (s.object->getCollisionFlags() != flags && s.inWorld) RemoveObject(s);
   s.object->setCollisionFlags(flags);
-  // A controller always counts as moving; a static collider counts as asleep, as Bullet does for
-  // static bodies, so bodies asleep on it are not tested against it every sub-step.
-  s.object->forceActivationState(s.controller ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  // A static collider counts as asleep, as Bullet does for static bodies, so bodies asleep on it
+  // are not tested against it every sub-step; so does a controller, which its owner moves and
+  // which wakes the bodies it touches itself (see CharacterMover), not every body near it.
+  s.object->forceActivationState(ISLAND_SLEEPING);
   s.object->setWorldTransform(ShapeWorld(s));
   // Bullet's world holds the solid colliders, which the bodies collide with and Bullet's queries
   // walk; a trigger only stands in the index (the queries look for triggers there).

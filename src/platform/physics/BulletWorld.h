@@ -82,6 +82,7 @@ struct BodySlot {
   uint32_t layers = 0;              // bits of the layers of its solid colliders
   uint64_t group = 0;               // its colliders' group (the first one's)
   bool inWorld = false;
+  bool awakeBeforeStep = false;  // during a step: whether it may move in it
 };
 
 // Which colliders a query or sweep may meet.
@@ -95,6 +96,16 @@ struct QueryFilter {
 };
 
 struct BulletWorld;
+
+// Bullet's dynamics world, less its one pass over every body a sub-step that sleeping ones need
+// not take: a body asleep has no velocity, so damping and predicting its motion change nothing.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override;
+};
 
 // Keeps the dynamics world's broadphase pairs to those the solver needs: a dynamic body against
 // a solid collider, controller or other body whose layers collide and that is of another group.
@@ -111,7 +122,7 @@ struct BulletWorld {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter pairFilter;
 
   CollisionMatrix matrix;

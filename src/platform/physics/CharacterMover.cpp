@@ -17,6 +17,7 @@ constexpr float kCrossing = 0.01f;    // units a capsule must travel on past a t
 constexpr float kParallel = 1e-4f;    // a surface this close to square with the motion is slid along
 constexpr float kTouching = 1e-5f;    // shapes closer than this into each other only touch
 constexpr float kReachSlop = 0.05f;   // units gathered beyond the farthest the move can reach
+constexpr float kWakeSlack = 0.25f;   // units gathered around a capsule for the bodies it touches
 
 RoundedSegment CapsuleAt(const btConvexShape& shape, const btVector3& centre) {
   const auto& cap = static_cast<const btCapsuleShape&>(shape);
@@ -91,6 +92,36 @@ bool CapsuleEntered(RoundedSegment capsule, const NearShape& trigger, const std:
   return false;
 }
 
+// The filter of what a controller meets: solids on the layers its own collides with, outside
+// its group.
+QueryFilter MoveFilter(const BulletWorld& w, uint32_t slot) {
+  const ColliderSlot& s = w.colliders[slot];
+  QueryFilter f;
+  f.layerMask = w.matrix.Row(s.def.layer);
+  f.hitTriggers = false;
+  f.collectTriggers = true;
+  f.excludeGroup = s.def.group;
+  f.excludeSlot = static_cast<int>(slot);
+  return f;
+}
+
+// Wakes the sleeping bodies among `near` that the capsule at `centre` is as close to as Bullet
+// keeps a contact between them (closer than the contact breaking threshold of either shape).
+void WakeTouchedAmong(BulletWorld& w, const ColliderSlot& s, const std::vector<NearShape>& near,
+                      const btVector3& centre) {
+  RoundedSegment capsule = CapsuleAt(*s.shape, centre);
+  float own = -1;
+  for (const NearShape& n : near) {
+    if (n.trigger) continue;
+    BodySlot* b = w.Get(w.colliders[n.slot].body);
+    if (!b || b->body->isActive()) continue;
+    if (own < 0) own = s.shape->getContactBreakingThreshold(gContactBreakingThreshold);
+    float reach = std::max(own, n.shape->getContactBreakingThreshold(gContactBreakingThreshold));
+    btVector3 normal, point;
+    if (ShapeContact::Gap(capsule, n, normal, point) < reach) b->body->activate();
+  }
+}
+
 int Classify(const btVector3& n, float groundCos) {
   if (n.y() >= groundCos) return kCollidedBelow;
   if (n.y() <= -groundCos) return kCollidedAbove;
@@ -105,13 +136,7 @@ MoveResult CharacterMover::Move(BulletWorld& w, uint32_t slot, Vector3 motion) {
   result.position = s.ctrl.pose.position;
   if (!s.ctrl.enabled) return result;
 
-  QueryFilter f;
-  f.layerMask = w.matrix.Row(s.def.layer);
-  f.hitTriggers = false;
-  f.collectTriggers = true;
-  f.excludeGroup = s.def.group;
-  f.excludeSlot = static_cast<int>(slot);
-
+  QueryFilter f = MoveFilter(w, slot);
   btTransform start = w.ShapeWorld(s);
   btVector3 pos = start.getOrigin();
   float moveLength = motion.Magnitude();
@@ -192,6 +217,11 @@ MoveResult CharacterMover::Move(BulletWorld& w, uint32_t slot, Vector3 motion) {
     remaining = rest;
   }
 
+  if ((pos - start.getOrigin()).length2() > kMinMove * kMinMove) {
+    WakeTouchedAmong(w, s, near, start.getOrigin());
+    WakeTouchedAmong(w, s, near, pos);
+  }
+
   btVector3 offset = start.getOrigin() - ToBt(s.ctrl.pose.position);
   s.ctrl.pose.position = FromBt(pos - offset);
   s.def.pose = s.ctrl.pose;
@@ -228,6 +258,17 @@ MoveResult CharacterMover::Move(BulletWorld& w, uint32_t slot, Vector3 motion) {
   if (w.scratchHits.capacity() < hits.capacity()) w.scratchHits = std::move(hits);
   if (w.scratchMoveEvents.capacity() < events.capacity()) w.scratchMoveEvents = std::move(events);
   return result;
+}
+
+void CharacterMover::WakeTouched(BulletWorld& w, uint32_t slot, const btVector3& centre) {
+  const ColliderSlot& s = w.colliders[slot];
+  QueryFilter f = MoveFilter(w, slot);
+  f.collectTriggers = false;
+  btVector3 mn, mx;
+  s.shape->getAabb(btTransform(btQuaternion::getIdentity(), centre), mn, mx);
+  btVector3 slack(kWakeSlack, kWakeSlack, kWakeSlack);
+  w.nearby.Gather(w, f, mn - slack, mx + slack);
+  WakeTouchedAmong(w, s, w.nearby.shapes(), centre);
 }
 
 }  // namespace sp

@@ -65,6 +65,12 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
   }
 }
 
+void DynamicsWorld::updateAabbs() {
+  btDiscreteDynamicsWorld::updateAabbs();
+  for (btBroadphaseProxy* p : keepMoving)
+    getBroadphase()->setAabb(p, p->m_aabbMin, p->m_aabbMax, getDispatcher());
+}
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
   auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
   auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
@@ -182,6 +188,10 @@ void BulletWorld::BuildShape(ColliderSlot& s) {
     }
     s.sweepShape.reset();
   }
+  btVector3 centre;
+  s.shape->getBoundingSphere(centre, s.boundRadius);
+  s.boundRadius += centre.length();
+  s.contactReach = s.shape->getContactBreakingThreshold(gContactBreakingThreshold);
 }
 
 btTransform BulletWorld::PoseWorld(const ColliderSlot& s) const {
@@ -224,7 +234,9 @@ void BulletWorld::FreshenBroadphase() {
     ColliderSlot& s = colliders[slot];
     if (!s.stale) continue;  // freed, or listed twice
     s.stale = false;
-    if (s.used && s.inBullet) world.updateSingleAabb(s.object.get());
+    if (!s.used || !s.inBullet) continue;
+    world.updateSingleAabb(s.object.get());
+    if (s.controller) movedControllers.push_back(slot);
   }
   staleSlots.clear();
 }

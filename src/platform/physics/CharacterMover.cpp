@@ -109,14 +109,19 @@ QueryFilter MoveFilter(const BulletWorld& w, uint32_t slot) {
 // keeps a contact between them (closer than the contact breaking threshold of either shape).
 void WakeTouchedAmong(BulletWorld& w, const ColliderSlot& s, const std::vector<NearShape>& near,
                       const btVector3& centre) {
-  RoundedSegment capsule = CapsuleAt(*s.shape, centre);
-  float own = -1;
+  const auto& cap = static_cast<const btCapsuleShape&>(*s.shape);
+  RoundedSegment capsule = CapsuleAt(cap, centre);
   for (const NearShape& n : near) {
     if (n.trigger) continue;
-    BodySlot* b = w.Get(w.colliders[n.slot].body);
+    const ColliderSlot& other = w.colliders[n.slot];
+    BodySlot* b = w.Get(other.body);
     if (!b || b->body->isActive()) continue;
-    if (own < 0) own = s.shape->getContactBreakingThreshold(gContactBreakingThreshold);
-    float reach = std::max(own, n.shape->getContactBreakingThreshold(gContactBreakingThreshold));
+    float reach = std::max(s.contactReach, other.contactReach);
+    // Most are far: first the bounding spheres along the capsule's upright segment.
+    btVector3 c = n.where.getOrigin(), onAxis = centre;
+    onAxis.setY(std::clamp(c.y(), centre.y() - cap.getHalfHeight(), centre.y() + cap.getHalfHeight()));
+    float apart = cap.getRadius() + other.boundRadius + reach;
+    if ((c - onAxis).length2() > apart * apart) continue;
     btVector3 normal, point;
     if (ShapeContact::Gap(capsule, n, normal, point) < reach) b->body->activate();
   }

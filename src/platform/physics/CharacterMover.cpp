@@ -26,8 +26,19 @@ RoundedSegment CapsuleAt(const btConvexShape& shape, const btVector3& centre) {
   r.halfLength = cap.getHalfHeight();
   r.radius = cap.getRadius();
   r.shape = &shape;
-  r.where = btTransform(btQuaternion::getIdentity(), centre);
+  r.where = btTransform(btMatrix3x3::getIdentity(), centre);
   return r;
+}
+
+// A box around an upright capsule as it moves from `from` to `to`, grown by `grow` (and a hair
+// more, so that shapes only touching it stay inside).
+struct Box {
+  btVector3 mn, mx;
+};
+Box Around(const RoundedSegment& capsule, const btVector3& from, const btVector3& to, float grow) {
+  float r = capsule.radius + grow + 1e-3f;
+  btVector3 reach(r, r + capsule.halfLength, r);
+  return {Least(from, to) - reach, Most(from, to) + reach};
 }
 
 void Place(RoundedSegment& r, const btVector3& centre) {
@@ -59,8 +70,9 @@ bool Depenetrate(BulletWorld& w, const ColliderSlot& s, const QueryFilter& f, bt
     Place(capsule, pos);
     float depth = 0;
     btVector3 push(0, 0, 0);
+    Box box = Around(capsule, pos, pos, 0);
     for (const NearShape& n : w.nearby.shapes()) {
-      if (n.trigger) continue;
+      if (n.trigger || !n.BoxTouches(box.mn, box.mx)) continue;
       btVector3 normal, point;
       float gap = ShapeContact::Gap(capsule, n, normal, point);
       if (-gap > depth) {
@@ -117,6 +129,7 @@ void WakeTouchedAmong(BulletWorld& w, const ColliderSlot& s, const std::vector<N
     BodySlot* b = w.Get(other.body);
     if (!b || b->body->isActive()) continue;
     float reach = std::max(s.contactReach, other.contactReach);
+    if (Box box = Around(capsule, centre, centre, reach); !n.BoxTouches(box.mn, box.mx)) continue;
     // Most are far: first the bounding spheres along the capsule's upright segment.
     btVector3 c = n.where.getOrigin(), onAxis = centre;
     onAxis.setY(std::clamp(c.y(), centre.y() - cap.getHalfHeight(), centre.y() + cap.getHalfHeight()));
@@ -173,8 +186,9 @@ MoveResult CharacterMover::Move(BulletWorld& w, uint32_t slot, Vector3 motion) {
     const NearShape* hitShape = nullptr;
     ContactHit hit;
     hit.distance = len;
+    Box reach = Around(sweeper, pos, pos + remaining, 0);
     for (const NearShape& n : near) {
-      if (n.trigger) continue;
+      if (n.trigger || !n.BoxTouches(reach.mn, reach.mx)) continue;
       ContactHit h;
       if (ShapeContact::Sweep(sweeper, n, dir, hit.distance, h) && h.distance < hit.distance &&
           h.normal.dot(dir) < -kParallel) {
@@ -241,8 +255,13 @@ MoveResult CharacterMover::Move(BulletWorld& w, uint32_t slot, Vector3 motion) {
   keys.clear();
   ColliderId self = w.IdOf(slot);
   RoundedSegment body = CapsuleAt(*s.shape, pos);
+  Box end = Around(body, pos, pos, 0), travelled = end;
+  for (const btVector3& p : path) {
+    travelled.mn.setMin(end.mn - pos + p);
+    travelled.mx.setMax(end.mx - pos + p);
+  }
   for (const NearShape& n : near) {
-    if (!n.trigger) continue;
+    if (!n.trigger || !n.BoxTouches(end.mn, end.mx)) continue;
     btVector3 normal, point;
     if (ShapeContact::Gap(body, n, normal, point) >= -kTouching) continue;
     uint64_t key = TriggerPairs::Key(slot, static_cast<uint32_t>(n.slot));
@@ -250,7 +269,7 @@ MoveResult CharacterMover::Move(BulletWorld& w, uint32_t slot, Vector3 motion) {
     if (!w.pairs.Has(key)) events.push_back({w.IdOf(static_cast<uint32_t>(n.slot)), self});
   }
   for (const NearShape& n : near) {
-    if (!n.trigger) continue;
+    if (!n.trigger || !n.BoxTouches(travelled.mn, travelled.mx)) continue;
     uint64_t key = TriggerPairs::Key(slot, static_cast<uint32_t>(n.slot));
     if (w.pairs.Has(key) || std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
     if (CapsuleEntered(body, n, path)) events.push_back({w.IdOf(static_cast<uint32_t>(n.slot)), self});

@@ -71,6 +71,16 @@ void DynamicsWorld::updateAabbs() {
     getBroadphase()->setAabb(p, p->m_aabbMin, p->m_aabbMax, getDispatcher());
 }
 
+void DynamicsWorld::Idle(btScalar timeStep, btScalar fixedTimeStep) {
+  // The time-keeping at the head of stepSimulation, the same arithmetic.
+  m_fixedTimeStep = fixedTimeStep;
+  m_localTime += timeStep;
+  if (m_localTime >= fixedTimeStep) {
+    int steps = int(m_localTime / fixedTimeStep);
+    m_localTime -= steps * fixedTimeStep;
+  }
+}
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
   auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
   auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);

@@ -106,10 +106,14 @@ struct BulletWorld;
 //   each sub-step; the broadphase would then file one that moved this frame among the still
 //   objects after a sub-step or two, and take it out again when it next moves, every frame.
 //   The boxes of `keepMoving` are marked as moving again at every sub-step.
+// - A world whose bodies all sleep need not be stepped at all: nothing in it would move or wake.
+//   Idle keeps only the step's clock, so the sub-steps fall where they would have.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   void updateAabbs() override;
+  // Takes `timeStep` as stepSimulation would, without simulating.
+  void Idle(btScalar timeStep, btScalar fixedTimeStep);
   std::vector<btBroadphaseProxy*> keepMoving;  // filled for one step, then cleared
 
  protected:

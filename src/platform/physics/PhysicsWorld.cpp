@@ -442,14 +442,21 @@ void PhysicsWorld::Simulate(float seconds) {
   w.FreshenBroadphase();
   // Only a body awake at the start or the end of the step can have moved in it: the others'
   // colliders stay where they are.
-  for (BodySlot& b : w.bodies) b.awakeBeforeStep = b.used && b.inWorld && b.body->isActive();
+  bool anyAwake = false;
+  for (BodySlot& b : w.bodies) {
+    b.awakeBeforeStep = b.used && b.inWorld && b.body->isActive();
+    anyAwake |= b.awakeBeforeStep;
+  }
   for (uint32_t slot : w.movedControllers) {
     const ColliderSlot& s = w.colliders[slot];
     if (s.used && s.inBullet && s.object->getBroadphaseHandle())
       w.world.keepMoving.push_back(s.object->getBroadphaseHandle());
   }
   w.movedControllers.clear();
-  if (seconds > 0) w.world.stepSimulation(seconds, w.maxSubSteps, w.fixedStep);
+  if (seconds > 0 && anyAwake)
+    w.world.stepSimulation(seconds, w.maxSubSteps, w.fixedStep);
+  else if (seconds > 0)
+    w.world.Idle(seconds, w.fixedStep);
   w.world.keepMoving.clear();
   for (const BodySlot& b : w.bodies)
     if (b.used && b.inWorld && (b.awakeBeforeStep || b.body->isActive())) w.FollowBody(b);

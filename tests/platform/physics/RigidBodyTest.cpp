@@ -155,6 +155,48 @@ uint64_t Simulate() {
   return Hash(w, bodies);
 }
 
+// While every body sleeps the world is not stepped, but its clock runs on: a crate woken after
+// uneven idle frames moves exactly as in a world that a kinematic body (never asleep) kept
+// stepping all along.
+uint64_t WakeAfterIdling(bool keptStepping) {
+  PhysicsWorld w;
+  w.SetFixedTimeStep(1.0f / 64);  // steps and frames in exact binary fractions
+  ColliderDef floor;
+  floor.size = {50, 1, 50};
+  floor.pose.position = {0, -0.5f, 0};
+  w.CreateCollider(floor);
+  BodyDef bd;
+  bd.pose.position = {0, 0.5f, 0};
+  BodyId crate = w.CreateBody(bd);
+  ColliderDef box;
+  box.pose = bd.pose;
+  w.AttachCollider(w.CreateCollider(box), crate);
+  if (keptStepping) {
+    BodyDef far;
+    far.isKinematic = true;
+    far.pose.position = {20, 5, 20};
+    ColliderDef ball;
+    ball.shape = ColliderShape::Sphere;
+    ball.pose = far.pose;
+    w.AttachCollider(w.CreateCollider(ball), w.CreateBody(far));
+  }
+  for (int frame = 0; frame < 160; ++frame) w.Step(1.0f / 32);
+  if (!w.IsSleeping(crate)) return 0;
+  // Frames of two and a half sub-steps: three idle ones leave the clock half a sub-step on, so
+  // the woken crate's five frames hold thirteen sub-steps, not the twelve of a stopped clock.
+  constexpr float kFrame = 5.0f / 128;
+  for (int frame = 0; frame < 3; ++frame) w.Step(kFrame);
+  w.AddImpulse(crate, {2, 1, 0.5f});
+  for (int frame = 0; frame < 5; ++frame) w.Step(kFrame);
+  return Hash(w, {crate});
+}
+
+TEST_F(RigidBodyTest, ASleepingWorldKeepsItsClock) {
+  uint64_t idled = WakeAfterIdling(false);
+  EXPECT_NE(idled, 0u) << "the crate did not fall asleep";
+  EXPECT_EQ(idled, WakeAfterIdling(true));
+}
+
 TEST_F(RigidBodyTest, SameInputsGiveTheSamePositions) {
   uint64_t first = Simulate();
   EXPECT_EQ(Simulate(), first);

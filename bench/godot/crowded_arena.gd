@@ -1,5 +1,6 @@
 # BM_Physics_CrowdedArena's scene in Godot 3, to set its figures beside ours on the same machine:
-#   godot3-server --fixed-fps 30 -s bench/godot/crowded_arena.gd -- 20 [push]
+#   script=$PWD/bench/godot/crowded_arena.gd; cd "$(mktemp -d)"  # Godot writes logs/ where it runs
+#   godot3-server --fixed-fps 30 -s "$script" -- 20 [push]
 # (20 movers). The same floor, walls, crates and movers with the same random sequence; the movers
 # slide off the crates as ours do, or with "push" move with Godot's default infinite inertia,
 # shoving the crates aside. Prints the wall time of a frame (the script's moves and one physics

@@ -99,7 +99,7 @@ struct QueryFilter {
 
 struct BulletWorld;
 
-// Bullet's dynamics world, with two changes for objects that are asleep to it.
+// Bullet's dynamics world, with three changes for objects that are asleep to it.
 // - Its pass over every body a sub-step skips the sleeping ones: a body asleep has no velocity,
 //   so damping and predicting its motion change nothing.
 // - The controllers count as asleep (see CharacterMover), so Bullet does not refresh their boxes

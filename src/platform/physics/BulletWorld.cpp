@@ -56,6 +56,31 @@ std::unique_ptr<btBoxShape> MakeBox(btVector3 halfExtents) {
   return box;
 }
 
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+    body->applyDamping(timeStep);
+    body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+  }
+}
+
+void DynamicsWorld::updateAabbs() {
+  btDiscreteDynamicsWorld::updateAabbs();
+  for (btBroadphaseProxy* p : keepMoving)
+    getBroadphase()->setAabb(p, p->m_aabbMin, p->m_aabbMax, getDispatcher());
+}
+
+void DynamicsWorld::Idle(btScalar timeStep, btScalar fixedTimeStep) {
+  // The time-keeping at the head of stepSimulation, the same arithmetic.
+  m_fixedTimeStep = fixedTimeStep;
+  m_localTime += timeStep;
+  if (m_localTime >= fixedTimeStep) {
+    int steps = int(m_localTime / fixedTimeStep);
+    m_localTime -= steps * fixedTimeStep;
+  }
+}
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
   auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
   auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
@@ -173,6 +198,10 @@ void BulletWorld::BuildShape(ColliderSlot& s) {
     }
     s.sweepShape.reset();
   }
+  btVector3 centre;
+  s.shape->getBoundingSphere(centre, s.boundRadius);
+  s.boundRadius += centre.length();
+  s.contactReach = s.shape->getContactBreakingThreshold(gContactBreakingThreshold);
 }
 
 btTransform BulletWorld::PoseWorld(const ColliderSlot& s) const {
@@ -215,7 +244,9 @@ void BulletWorld::FreshenBroadphase() {
     ColliderSlot& s = colliders[slot];
     if (!s.stale) continue;  // freed, or listed twice
     s.stale = false;
-    if (s.used && s.inBullet) world.updateSingleAabb(s.object.get());
+    if (!s.used || !s.inBullet) continue;
+    world.updateSingleAabb(s.object.get());
+    if (s.controller) movedControllers.push_back(slot);
   }
   staleSlots.clear();
 }
@@ -239,9 +270,10 @@ void BulletWorld::PlaceObject(uint32_t slot) {
   if (s.def.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   if (s.object->getCollisionFlags() != flags && s.inWorld) RemoveObject(s);
   s.object->setCollisionFlags(flags);
-  // A controller always counts as moving; a static collider counts as asleep, as Bullet does for
-  // static bodies, so bodies asleep on it are not tested against it every sub-step.
-  s.object->forceActivationState(s.controller ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  // A static collider counts as asleep, as Bullet does for static bodies, so bodies asleep on it
+  // are not tested against it every sub-step; so does a controller, which its owner moves and
+  // which wakes the bodies it touches itself (see CharacterMover), not every body near it.
+  s.object->forceActivationState(ISLAND_SLEEPING);
   s.object->setWorldTransform(ShapeWorld(s));
   // Bullet's world holds the solid colliders, which the bodies collide with and Bullet's queries
   // walk; a trigger only stands in the index (the queries look for triggers there).

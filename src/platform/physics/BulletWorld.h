@@ -51,9 +51,11 @@ struct ColliderSlot {
   uint32_t generation = 1;
   bool used = false;
   bool controller = false;
-  ColliderDef def;                            // for a controller: its capsule, kept in step with `ctrl`
-  ControllerDef ctrl;                         // controllers only
-  float groundCos = 0.7f;                     // controllers: a hit normal with y at least this is ground
+  ColliderDef def;         // for a controller: its capsule, kept in step with `ctrl`
+  ControllerDef ctrl;      // controllers only
+  float groundCos = 0.7f;  // controllers: a hit normal with y at least this is ground
+  float boundRadius = 0;   // of a sphere about the shape's own centre that holds it, units
+  float contactReach = 0;  // how close Bullet keeps a contact of this shape (its breaking threshold)
   std::unique_ptr<btConvexShape> shape;       // sized for the world (scale applied)
   std::unique_ptr<btConvexShape> sweepShape;  // controllers: the capsule grown by the skin width
   std::unique_ptr<btCollisionObject> object;  // own object, unless it is part of a body's shape
@@ -82,6 +84,7 @@ struct BodySlot {
   uint32_t layers = 0;              // bits of the layers of its solid colliders
   uint64_t group = 0;               // its colliders' group (the first one's)
   bool inWorld = false;
+  bool awakeBeforeStep = false;  // during a step: whether it may move in it
 };
 
 // Which colliders a query or sweep may meet.
@@ -95,6 +98,27 @@ struct QueryFilter {
 };
 
 struct BulletWorld;
+
+// Bullet's dynamics world, with three changes for objects that are asleep to it.
+// - Its pass over every body a sub-step skips the sleeping ones: a body asleep has no velocity,
+//   so damping and predicting its motion change nothing.
+// - The controllers count as asleep (see CharacterMover), so Bullet does not refresh their boxes
+//   each sub-step; the broadphase would then file one that moved this frame among the still
+//   objects after a sub-step or two, and take it out again when it next moves, every frame.
+//   The boxes of `keepMoving` are marked as moving again at every sub-step.
+// - A world whose bodies all sleep need not be stepped at all: nothing in it would move or wake.
+//   Idle keeps only the step's clock, so the sub-steps fall where they would have.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+  // Takes `timeStep` as stepSimulation would, without simulating.
+  void Idle(btScalar timeStep, btScalar fixedTimeStep);
+  std::vector<btBroadphaseProxy*> keepMoving;  // filled for one step, then cleared
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override;
+};
 
 // Keeps the dynamics world's broadphase pairs to those the solver needs: a dynamic body against
 // a solid collider, controller or other body whose layers collide and that is of another group.
@@ -111,7 +135,7 @@ struct BulletWorld {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter pairFilter;
 
   CollisionMatrix matrix;
@@ -131,8 +155,9 @@ struct BulletWorld {
   // the triggers apart, so a search for triggers alone reads only theirs.
   ShapeIndex solids;
   ShapeIndex triggers;
-  std::vector<uint32_t> staleSlots;  // colliders whose Bullet box lags (see MarkStale)
-  NearbyShapes nearby;               // the shapes the running move or trigger check tests
+  std::vector<uint32_t> staleSlots;        // colliders whose Bullet box lags (see MarkStale)
+  std::vector<uint32_t> movedControllers;  // controllers whose box moved since the last step
+  NearbyShapes nearby;                     // the shapes the running move or trigger check tests
 
   // ---- slots ----
   ColliderSlot* Get(ColliderId id);

@@ -17,6 +17,7 @@ constexpr float kCrossing = 0.01f;    // units a capsule must travel on past a t
 constexpr float kParallel = 1e-4f;    // a surface this close to square with the motion is slid along
 constexpr float kTouching = 1e-5f;    // shapes closer than this into each other only touch
 constexpr float kReachSlop = 0.05f;   // units gathered beyond the farthest the move can reach
+constexpr float kWakeSlack = 0.25f;   // units gathered around a capsule for the bodies it touches
 
 RoundedSegment CapsuleAt(const btConvexShape& shape, const btVector3& centre) {
   const auto& cap = static_cast<const btCapsuleShape&>(shape);
@@ -25,8 +26,19 @@ RoundedSegment CapsuleAt(const btConvexShape& shape, const btVector3& centre) {
   r.halfLength = cap.getHalfHeight();
   r.radius = cap.getRadius();
   r.shape = &shape;
-  r.where = btTransform(btQuaternion::getIdentity(), centre);
+  r.where = btTransform(btMatrix3x3::getIdentity(), centre);
   return r;
+}
+
+// A box around an upright capsule as it moves from `from` to `to`, grown by `grow` (and a hair
+// more, so that shapes only touching it stay inside).
+struct Box {
+  btVector3 mn, mx;
+};
+Box Around(const RoundedSegment& capsule, const btVector3& from, const btVector3& to, float grow) {
+  float r = capsule.radius + grow + 1e-3f;
+  btVector3 reach(r, r + capsule.halfLength, r);
+  return {Least(from, to) - reach, Most(from, to) + reach};
 }
 
 void Place(RoundedSegment& r, const btVector3& centre) {
@@ -58,8 +70,9 @@ bool Depenetrate(BulletWorld& w, const ColliderSlot& s, const QueryFilter& f, bt
     Place(capsule, pos);
     float depth = 0;
     btVector3 push(0, 0, 0);
+    Box box = Around(capsule, pos, pos, 0);
     for (const NearShape& n : w.nearby.shapes()) {
-      if (n.trigger) continue;
+      if (n.trigger || !n.BoxTouches(box.mn, box.mx)) continue;
       btVector3 normal, point;
       float gap = ShapeContact::Gap(capsule, n, normal, point);
       if (-gap > depth) {
@@ -91,6 +104,42 @@ bool CapsuleEntered(RoundedSegment capsule, const NearShape& trigger, const std:
   return false;
 }
 
+// The filter of what a controller meets: solids on the layers its own collides with, outside
+// its group.
+QueryFilter MoveFilter(const BulletWorld& w, uint32_t slot) {
+  const ColliderSlot& s = w.colliders[slot];
+  QueryFilter f;
+  f.layerMask = w.matrix.Row(s.def.layer);
+  f.hitTriggers = false;
+  f.collectTriggers = true;
+  f.excludeGroup = s.def.group;
+  f.excludeSlot = static_cast<int>(slot);
+  return f;
+}
+
+// Wakes the sleeping bodies among `near` that the capsule at `centre` is as close to as Bullet
+// keeps a contact between them (closer than the contact breaking threshold of either shape).
+void WakeTouchedAmong(BulletWorld& w, const ColliderSlot& s, const std::vector<NearShape>& near,
+                      const btVector3& centre) {
+  const auto& cap = static_cast<const btCapsuleShape&>(*s.shape);
+  RoundedSegment capsule = CapsuleAt(cap, centre);
+  for (const NearShape& n : near) {
+    if (n.trigger) continue;
+    const ColliderSlot& other = w.colliders[n.slot];
+    BodySlot* b = w.Get(other.body);
+    if (!b || b->body->isActive()) continue;
+    float reach = std::max(s.contactReach, other.contactReach);
+    if (Box box = Around(capsule, centre, centre, reach); !n.BoxTouches(box.mn, box.mx)) continue;
+    // Most are far: first the bounding spheres along the capsule's upright segment.
+    btVector3 c = n.where.getOrigin(), onAxis = centre;
+    onAxis.setY(std::clamp(c.y(), centre.y() - cap.getHalfHeight(), centre.y() + cap.getHalfHeight()));
+    float apart = cap.getRadius() + other.boundRadius + reach;
+    if ((c - onAxis).length2() > apart * apart) continue;
+    btVector3 normal, point;
+    if (ShapeContact::Gap(capsule, n, normal, point) < reach) b->body->activate();
+  }
+}
+
 int Classify(const btVector3& n, float groundCos) {
   if (n.y() >= groundCos) return kCollidedBelow;
   if (n.y() <= -groundCos) return kCollidedAbove;
@@ -105,13 +154,7 @@ MoveResult CharacterMover::Move(BulletWorld& w, uint32_t slot, Vector3 motion) {
   result.position = s.ctrl.pose.position;
   if (!s.ctrl.enabled) return result;
 
-  QueryFilter f;
-  f.layerMask = w.matrix.Row(s.def.layer);
-  f.hitTriggers = false;
-  f.collectTriggers = true;
-  f.excludeGroup = s.def.group;
-  f.excludeSlot = static_cast<int>(slot);
-
+  QueryFilter f = MoveFilter(w, slot);
   btTransform start = w.ShapeWorld(s);
   btVector3 pos = start.getOrigin();
   float moveLength = motion.Magnitude();
@@ -143,8 +186,9 @@ MoveResult CharacterMover::Move(BulletWorld& w, uint32_t slot, Vector3 motion) {
     const NearShape* hitShape = nullptr;
     ContactHit hit;
     hit.distance = len;
+    Box reach = Around(sweeper, pos, pos + remaining, 0);
     for (const NearShape& n : near) {
-      if (n.trigger) continue;
+      if (n.trigger || !n.BoxTouches(reach.mn, reach.mx)) continue;
       ContactHit h;
       if (ShapeContact::Sweep(sweeper, n, dir, hit.distance, h) && h.distance < hit.distance &&
           h.normal.dot(dir) < -kParallel) {
@@ -192,6 +236,11 @@ MoveResult CharacterMover::Move(BulletWorld& w, uint32_t slot, Vector3 motion) {
     remaining = rest;
   }
 
+  if ((pos - start.getOrigin()).length2() > kMinMove * kMinMove) {
+    WakeTouchedAmong(w, s, near, start.getOrigin());
+    WakeTouchedAmong(w, s, near, pos);
+  }
+
   btVector3 offset = start.getOrigin() - ToBt(s.ctrl.pose.position);
   s.ctrl.pose.position = FromBt(pos - offset);
   s.def.pose = s.ctrl.pose;
@@ -206,8 +255,13 @@ MoveResult CharacterMover::Move(BulletWorld& w, uint32_t slot, Vector3 motion) {
   keys.clear();
   ColliderId self = w.IdOf(slot);
   RoundedSegment body = CapsuleAt(*s.shape, pos);
+  Box end = Around(body, pos, pos, 0), travelled = end;
+  for (const btVector3& p : path) {
+    travelled.mn.setMin(end.mn - pos + p);
+    travelled.mx.setMax(end.mx - pos + p);
+  }
   for (const NearShape& n : near) {
-    if (!n.trigger) continue;
+    if (!n.trigger || !n.BoxTouches(end.mn, end.mx)) continue;
     btVector3 normal, point;
     if (ShapeContact::Gap(body, n, normal, point) >= -kTouching) continue;
     uint64_t key = TriggerPairs::Key(slot, static_cast<uint32_t>(n.slot));
@@ -215,7 +269,7 @@ MoveResult CharacterMover::Move(BulletWorld& w, uint32_t slot, Vector3 motion) {
     if (!w.pairs.Has(key)) events.push_back({w.IdOf(static_cast<uint32_t>(n.slot)), self});
   }
   for (const NearShape& n : near) {
-    if (!n.trigger) continue;
+    if (!n.trigger || !n.BoxTouches(travelled.mn, travelled.mx)) continue;
     uint64_t key = TriggerPairs::Key(slot, static_cast<uint32_t>(n.slot));
     if (w.pairs.Has(key) || std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
     if (CapsuleEntered(body, n, path)) events.push_back({w.IdOf(static_cast<uint32_t>(n.slot)), self});
@@ -228,6 +282,17 @@ MoveResult CharacterMover::Move(BulletWorld& w, uint32_t slot, Vector3 motion) {
   if (w.scratchHits.capacity() < hits.capacity()) w.scratchHits = std::move(hits);
   if (w.scratchMoveEvents.capacity() < events.capacity()) w.scratchMoveEvents = std::move(events);
   return result;
+}
+
+void CharacterMover::WakeTouched(BulletWorld& w, uint32_t slot, const btVector3& centre) {
+  const ColliderSlot& s = w.colliders[slot];
+  QueryFilter f = MoveFilter(w, slot);
+  f.collectTriggers = false;
+  btVector3 mn, mx;
+  s.shape->getAabb(btTransform(btQuaternion::getIdentity(), centre), mn, mx);
+  btVector3 slack(kWakeSlack, kWakeSlack, kWakeSlack);
+  w.nearby.Gather(w, f, mn - slack, mx + slack);
+  WakeTouchedAmong(w, s, w.nearby.shapes(), centre);
 }
 
 }  // namespace sp

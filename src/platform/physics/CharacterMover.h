@@ -11,6 +11,14 @@
 //
 // The shapes a move can reach are gathered once, at its start, and every step of it tests
 // those: the slide never strays further from its start than the motion is long.
+//
+// For Bullet's dynamics a controller is a sleeping kinematic object: its owner moves it, so it
+// never needs solving, Bullet does not test it against sleeping bodies, and it does not keep
+// every body whose box it passes through awake. A body that really touches it (as close as Bullet
+// keeps a contact) is woken when the controller moves, is placed elsewhere, or goes: that body
+// may have leant on it.
+
+#include <LinearMath/btVector3.h>
 
 #include <cstdint>
 
@@ -28,6 +36,9 @@ class CharacterMover {
   // Moves the controller in `slot`, sends its hits and trigger enters to the world's listener,
   // and returns its flags and new owner position.
   static MoveResult Move(BulletWorld& w, uint32_t slot, Vector3 motion);
+  // Wakes the sleeping bodies that the controller in `slot` touches with its capsule centred at
+  // `centre` (its current shape, wherever its owner stands now).
+  static void WakeTouched(BulletWorld& w, uint32_t slot, const btVector3& centre);
 };
 
 }  // namespace sp

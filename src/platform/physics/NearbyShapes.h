@@ -23,6 +23,16 @@ struct NearShape {
   btTransform toLocal = btTransform::getIdentity();  // the inverse of `where`
   bool hasCore = false;                              // `core` holds the shape in closed form
   ShapeCore core;
+  // A box around the shape in the world (from the index; for a shape not gathered from one, all
+  // of space), so a test against something far from it can be skipped.
+  btVector3 boxMin{-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
+  btVector3 boxMax{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
+
+  // Whether that box touches the box mn–mx.
+  bool BoxTouches(const btVector3& mn, const btVector3& mx) const {
+    return boxMin.x() <= mx.x() && boxMax.x() >= mn.x() && boxMin.y() <= mx.y() && boxMax.y() >= mn.y() &&
+           boxMin.z() <= mx.z() && boxMax.z() >= mn.z();
+  }
 
   // Describes a shape placed at `at`.
   void Set(int slotIndex, bool isTrigger, const btConvexShape& s, const btTransform& at);

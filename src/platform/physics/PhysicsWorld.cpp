@@ -190,6 +190,8 @@ void PhysicsWorld::SetColliderLayer(ColliderId id, int layer) {
 void PhysicsWorld::DestroyCollider(ColliderId id) {
   ColliderSlot* s = w_->Get(id);
   if (!s) return;
+  if (s->controller && s->inWorld)  // what leant on it falls
+    CharacterMover::WakeTouched(*w_, id.index, w_->PoseWorld(*s).getOrigin());
   if (BodySlot* b = w_->Get(s->body)) {
     uint32_t bodySlot = s->body.index;
     std::erase(b->colliders, id.index);
@@ -273,6 +275,7 @@ void PhysicsWorld::UpdateController(ColliderId id, const ControllerDef& def) {
   ColliderSlot* s = w_->Get(id);
   if (!s || !s->controller) return;
   ControllerDef old = s->ctrl;
+  btVector3 oldCentre = w_->PoseWorld(*s).getOrigin();
   s->ctrl = def;
   MirrorController(*s);
   bool shapeChanged = old.radius != def.radius || old.height != def.height ||
@@ -285,6 +288,9 @@ void PhysicsWorld::UpdateController(ColliderId id, const ControllerDef& def) {
     s->def.pose = old.pose;
     return;
   }
+  // The bodies that leant on it where it stood, and those it stands against now, take up the
+  // change (the shape is still the old one here).
+  if (old.enabled && s->inWorld) CharacterMover::WakeTouched(*w_, id.index, oldCentre);
   if (flagsChanged) w_->pairs.RemoveAll(id.index);
   if (shapeChanged) {
     w_->RemoveObject(*s);
@@ -293,6 +299,7 @@ void PhysicsWorld::UpdateController(ColliderId id, const ControllerDef& def) {
     w_->RemoveObject(*s);  // fresh broadphase pairs under the new layer
   }
   w_->PlaceObject(id.index);
+  if (s->inWorld) CharacterMover::WakeTouched(*w_, id.index, w_->PoseWorld(*s).getOrigin());
 }
 
 ControllerDef PhysicsWorld::GetController(ColliderId id) const {
@@ -433,9 +440,26 @@ size_t PhysicsWorld::bodyCount() const { return w_->bodies.size() - w_->freeBodi
 void PhysicsWorld::Simulate(float seconds) {
   BulletWorld& w = *w_;
   w.FreshenBroadphase();
-  if (seconds > 0) w.world.stepSimulation(seconds, w.maxSubSteps, w.fixedStep);
+  // Only a body awake at the start or the end of the step can have moved in it: the others'
+  // colliders stay where they are.
+  bool anyAwake = false;
+  for (BodySlot& b : w.bodies) {
+    b.awakeBeforeStep = b.used && b.inWorld && b.body->isActive();
+    anyAwake |= b.awakeBeforeStep;
+  }
+  for (uint32_t slot : w.movedControllers) {
+    const ColliderSlot& s = w.colliders[slot];
+    if (s.used && s.inBullet && s.object->getBroadphaseHandle())
+      w.world.keepMoving.push_back(s.object->getBroadphaseHandle());
+  }
+  w.movedControllers.clear();
+  if (seconds > 0 && anyAwake)
+    w.world.stepSimulation(seconds, w.maxSubSteps, w.fixedStep);
+  else if (seconds > 0)
+    w.world.Idle(seconds, w.fixedStep);
+  w.world.keepMoving.clear();
   for (const BodySlot& b : w.bodies)
-    if (b.used && b.inWorld) w.FollowBody(b);
+    if (b.used && b.inWorld && (b.awakeBeforeStep || b.body->isActive())) w.FollowBody(b);
 }
 
 void PhysicsWorld::ReportTriggers() {

@@ -1,4 +1,5 @@
-// Rigid bodies: impulses, gravity, sleeping, continuous collision and fixed-step determinism.
+// Rigid bodies: impulses, gravity, sleeping, continuous collision, fixed-step determinism, and
+// which moves of a controller wake them.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -154,11 +155,122 @@ uint64_t Simulate() {
   return Hash(w, bodies);
 }
 
+// While every body sleeps the world is not stepped, but its clock runs on: a crate woken after
+// uneven idle frames moves exactly as in a world that a kinematic body (never asleep) kept
+// stepping all along.
+uint64_t WakeAfterIdling(bool keptStepping) {
+  PhysicsWorld w;
+  w.SetFixedTimeStep(1.0f / 64);  // steps and frames in exact binary fractions
+  ColliderDef floor;
+  floor.size = {50, 1, 50};
+  floor.pose.position = {0, -0.5f, 0};
+  w.CreateCollider(floor);
+  BodyDef bd;
+  bd.pose.position = {0, 0.5f, 0};
+  BodyId crate = w.CreateBody(bd);
+  ColliderDef box;
+  box.pose = bd.pose;
+  w.AttachCollider(w.CreateCollider(box), crate);
+  if (keptStepping) {
+    BodyDef far;
+    far.isKinematic = true;
+    far.pose.position = {20, 5, 20};
+    ColliderDef ball;
+    ball.shape = ColliderShape::Sphere;
+    ball.pose = far.pose;
+    w.AttachCollider(w.CreateCollider(ball), w.CreateBody(far));
+  }
+  for (int frame = 0; frame < 160; ++frame) w.Step(1.0f / 32);
+  if (!w.IsSleeping(crate)) return 0;
+  // Frames of two and a half sub-steps: three idle ones leave the clock half a sub-step on, so
+  // the woken crate's five frames hold thirteen sub-steps, not the twelve of a stopped clock.
+  constexpr float kFrame = 5.0f / 128;
+  for (int frame = 0; frame < 3; ++frame) w.Step(kFrame);
+  w.AddImpulse(crate, {2, 1, 0.5f});
+  for (int frame = 0; frame < 5; ++frame) w.Step(kFrame);
+  return Hash(w, {crate});
+}
+
+TEST_F(RigidBodyTest, ASleepingWorldKeepsItsClock) {
+  uint64_t idled = WakeAfterIdling(false);
+  EXPECT_NE(idled, 0u) << "the crate did not fall asleep";
+  EXPECT_EQ(idled, WakeAfterIdling(true));
+}
+
 TEST_F(RigidBodyTest, SameInputsGiveTheSamePositions) {
   uint64_t first = Simulate();
   EXPECT_EQ(Simulate(), first);
   EXPECT_NE(first, 0u);
 }
+
+// A controller wakes a body only by really touching it: pressing into a sleeping crate (the
+// slide keeps its skin's gap) reports the hit every move and leaves the crate asleep where it is.
+TEST_F(RigidBodyTest, ControllerPressingOnASleepingBodyReportsEveryHitAndLeavesItAsleep) {
+  Floor();
+  BodyId crate = Crate({0, 0, 0});
+  ColliderId c = Controller({0, 0, -3});
+  Run(90);
+  ASSERT_TRUE(world.IsSleeping(crate));
+  Vector3 before = world.GetBodyPose(crate).position;
+  for (int i = 0; i < 30; ++i) {
+    log.Clear();
+    world.Move(c, {0, -0.3f, 0.5f});
+    world.Step(kDt);
+    if (i >= 5) {
+      ASSERT_EQ(log.hits.size(), 2u) << "move " << i;  // the floor and the crate
+    }
+    EXPECT_TRUE(world.IsSleeping(crate)) << "move " << i;
+  }
+  EXPECT_EQ(world.GetBodyPose(crate).position, before);
+}
+
+// A crate held up only by two controllers (gravity along −x presses it onto their sides) falls
+// asleep there, and falls once they go, however they go.
+enum class Leave { Move, Teleport, Disable, Destroy };
+class LeaningBodyTest : public RigidBodyTest, public testing::WithParamInterface<Leave> {};
+
+TEST_P(LeaningBodyTest, BodyLeaningOnControllersFallsWhenTheyGo) {
+  world.SetGravity({-9.81f, 0, 0});
+  ColliderId posts[] = {Controller({0, 0, -0.6f}), Controller({0, 0, 0.6f})};
+  BodyDef bd;
+  bd.pose.position = {1.01f, 1, 0};
+  BodyId crate = world.CreateBody(bd);
+  world.AttachCollider(Box(bd.pose.position, {1, 1, 2}), crate);
+  Run(120);
+  ASSERT_TRUE(world.IsSleeping(crate));
+  ASSERT_NEAR(world.GetBodyPose(crate).position.x, 1.0f, 0.05f);
+  for (int i = 0; i < 2; ++i) {
+    float away = i == 0 ? -5.0f : 5.0f;
+    switch (GetParam()) {
+      case Leave::Move:
+        world.Move(posts[i], {0, 0, away});
+        break;
+      case Leave::Teleport: {
+        PhysicsPose p;
+        p.position = {0, 0, away};
+        world.SetColliderPose(posts[i], p);
+        break;
+      }
+      case Leave::Disable:
+        world.SetColliderEnabled(posts[i], false);
+        break;
+      case Leave::Destroy:
+        world.DestroyCollider(posts[i]);
+        break;
+    }
+  }
+  Run(15);
+  EXPECT_FALSE(world.IsSleeping(crate));
+  EXPECT_LT(world.GetBodyPose(crate).position.x, 0.2f);  // half a second of free fall
+}
+
+std::string LeaveName(const testing::TestParamInfo<Leave>& info) {
+  static const char* const kNames[] = {"Move", "Teleport", "Disable", "Destroy"};
+  return kNames[static_cast<int>(info.param)];
+}
+INSTANTIATE_TEST_SUITE_P(Ways, LeaningBodyTest,
+                         testing::Values(Leave::Move, Leave::Teleport, Leave::Disable, Leave::Destroy),
+                         LeaveName);
 
 }  // namespace
 }  // namespace sp::test

@@ -16,6 +16,7 @@ void MasterData::DataSave() {
   Prefs::SetInt("money", PlayerClass::money);
   Prefs::SetInt("playNum", PlayerClass::playNum);
   Prefs::SetString("startDateTime", Culture::FormatSortableDateTime(PlayerClass::startDateTime));
+  Prefs::SetInt("sound", ConfigClass::sound ? 1 : 0);
   // A failed write is logged by the store; the game goes on with what it has in memory.
   Prefs::Flush();
 }
@@ -24,6 +25,7 @@ void MasterData::DataLoad() {
   Log::Write("DataLoad");
   ConfigClass::vibration = Prefs::GetInt("vibration", 0) == 1;
   ConfigClass::adHide = Prefs::GetInt("adHide", 0) == 1;
+  ConfigClass::sound = Prefs::GetInt("sound", 1) == 1;  // a store saved before sound came reads as on
   PlayerClass::level = Prefs::GetInt("level", 0);
   PlayerClass::money = Prefs::GetInt("money", 0);
   PlayerClass::playNum = Prefs::GetInt("playNum", 0);
@@ -50,6 +52,7 @@ bool MasterData::DataCheck() {
 void MasterData::ResetToDefaults() {
   ConfigClass::vibration = true;
   ConfigClass::adHide = false;
+  ConfigClass::sound = true;
   PlayerClass::level = 1;
   PlayerClass::money = 0;
   PlayerClass::playNum = 0;

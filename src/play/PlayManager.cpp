@@ -1,5 +1,6 @@
 #include "play/PlayManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "data/MasterData.h"
@@ -21,6 +22,7 @@
 #include "play/ScreenPlacement.h"
 #include "screens/SceneKeeper.h"
 #include "services/DeviceFunc.h"
+#include "services/SoundPlayer.h"
 #include "toolkit/SystemFunc.h"
 
 namespace sp {
@@ -157,6 +159,9 @@ Routine PlayManager::DisplayPrice(int32_t num) {
   co_yield StartRoutine(SystemFunc::MultiCoroutine(std::move(side)));
 
   if (Text* c = counter.get()) c->SetText(Culture::FormatN0(MasterData::PlayerClass::money));
+  // The coins land in the counter in the key of the party's latest join, an octave up at most.
+  if (num > 0)
+    SoundPlayer::Play("Coin", SoundPlayer::ScaleStep(std::min(static_cast<int>(Status.followers.size()) - 1, 5)));
   Destroy(popup.get());
   Destroy(smoke.get());
 }
@@ -181,6 +186,9 @@ void PlayManager::ChangeFollower(SceneObject* target) {
   }
 
   Status.followers.emplace_back(target);
+  // Each ally that joins pops a step higher than the one before.
+  SoundPlayer::Play("Join", SoundPlayer::ScaleStep(static_cast<int>(Status.followers.size()) - 1), 1,
+                    SoundPlayer::PanAt(target->transform().position()));
   GetHitPoint(1, ScreenPlacement::WorldToScreen(target->transform().position()));
   FollowerController& follower = target->Require<FollowerController>();
   follower.ChangeMove(&player.gameObject());
@@ -193,6 +201,8 @@ void PlayManager::BlowObstacle(const ControllerColliderHit& hit) {
   Rigidbody* body = hit.gameObject ? hit.gameObject->GetComponentInParent<Rigidbody>() : nullptr;
   if (!body) throw ContentError("the obstacle \"" + HitText(hit) + "\" has no rigid body");
   body->AddForce(-hit.normal * speed, Rigidbody::ForceMode::Impulse);
+  const float pace = std::clamp(speed / MasterData::SettingClass::shotSpeed, 0.0f, 1.0f);
+  SoundPlayer::Play("Knock", 0.85f + 0.3f * pace, 0.3f + 0.7f * pace, SoundPlayer::PanAt(hit.point));
 
   Destroy(Status.hitEffect.get());
   SceneObject* effect = Instantiate("Effect/Hit");

@@ -16,6 +16,7 @@
 #include "platform/app/FrameLoop.h"
 #include "platform/app/Screen.h"
 #include "platform/app/StoreSettings.h"
+#include "platform/audio/Audio.h"
 #include "platform/content/Content.h"
 #include "platform/content/Resources.h"
 #include "platform/core/ContentError.h"
@@ -85,6 +86,7 @@ int Configure(const Options& o) {
     if (!PrefsStore::PrepareDataDir(o.dataDir, why))
       return Fail(kExitBadArguments, "cannot use the data folder '" + o.dataDir + "': " + why);
   }
+  if (std::string why; !Audio::OpenFiles(o.audioOutFile, o.audioLogFile, why)) return Fail(kExitBadArguments, why);
   const std::string dataDir = o.dataDir.empty() ? Prefs::DefaultDataDir() : o.dataDir;
   Prefs::Open(dataDir);
   App::SetSystemCallsEnabled(!o.headless);
@@ -219,6 +221,8 @@ int Main(int argc, char** argv) {
       Content::ValidateAll();
       ServiceSettings::Current();  // a broken settings file stops the start, as broken content does
       StoreSettings::Current();
+      // The sounds are made here and checked like the rest of the content; no output is no error.
+      Audio::Start({.device = !headless, .muted = o.mute});
       scene.LoadScene(kMainScene);
       if (autoplayLevels >= 0 && !AddAutoplay(scene, autoplayLevels))
         throw ContentError("--autoplay: this build has no built-in player");
@@ -228,6 +232,7 @@ int Main(int argc, char** argv) {
     if (code == kExitOk) RunFrames(scene, o, headless);
     ServiceSetup::Uninstall();  // the house ads' objects go while their scene is still here
   }
+  Audio::Stop();  // completes the --audio-out file
   InputSystem::Stop();
   GuiPass::Uninstall();  // their GL objects go while the context is still current
   UIPass::Uninstall();

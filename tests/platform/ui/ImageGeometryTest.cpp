@@ -134,7 +134,7 @@ TEST(ImageGeometryTest, ImageComponentDrawsItsSpriteOrPlainWhite) {
 TEST(SpriteAtlasTest, EverySpriteIsPaintedInsideItsOwnPlace) {
   const SpriteAtlas& atlas = SpriteAtlas::Instance();
   for (const char* name :
-       {"Circle", "RoundedRect", "Coin", "Vibration", "VibrationOff", "Ad", "Play", "Arrow", "Star", "Heart",
+       {"Circle", "RoundedRect", "Coin", "Vibration", "VibrationOff", "Sound", "SoundOff", "Ad", "Play", "Arrow", "Star", "Heart",
         "Check", "Cross", "Ring", "Glow", "Dot", "Triangle", "RoundedFrame"}) {
     const Sprite* s = atlas.Find(name);
     ASSERT_TRUE(s) << name;

@@ -1,0 +1,68 @@
+// The desktop's (and the phones') output, through SDL's audio device with a callback.
+#include "platform/audio/AudioDevice.h"
+
+#include <SDL.h>
+
+namespace sp::AudioDevice {
+
+namespace {
+
+SDL_AudioDeviceID gDevice = 0;
+Pull gPull = nullptr;
+void* gUser = nullptr;
+bool gOwnsSubsystem = false;
+bool gStarted = false;
+
+void SDLCALL Callback(void*, Uint8* stream, int bytes) {
+  gPull(gUser, reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+}
+
+}  // namespace
+
+int Open(int preferredRate, Pull pull, void* user) {
+  Close();
+  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;  // no driver that works here
+    gOwnsSubsystem = true;
+  }
+  SDL_AudioSpec want{};
+  want.freq = preferredRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 512;  // about 11 ms at 48 kHz: short enough that a pop lands on its hit
+  want.callback = Callback;
+  SDL_AudioSpec have{};
+  gPull = pull;
+  gUser = user;
+  // The rate may differ (the mixer resamples); the format and channels SDL converts for us.
+  gDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (gDevice == 0) {
+    Close();
+    return 0;
+  }
+  return have.freq;
+}
+
+void Start() {
+  if (!gDevice) return;
+  SDL_PauseAudioDevice(gDevice, 0);
+  gStarted = true;
+}
+
+void Resume() { Start(); }
+
+void Close() {
+  if (gDevice) SDL_CloseAudioDevice(gDevice);  // waits for a callback under way to return
+  gDevice = 0;
+  gStarted = false;
+  gPull = nullptr;
+  gUser = nullptr;
+  if (gOwnsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  gOwnsSubsystem = false;
+}
+
+bool IsOpen() { return gDevice != 0; }
+
+bool Pulling() { return gStarted; }
+
+}  // namespace sp::AudioDevice

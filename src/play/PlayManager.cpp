@@ -161,7 +161,8 @@ Routine PlayManager::DisplayPrice(int32_t num) {
   if (Text* c = counter.get()) c->SetText(Culture::FormatN0(MasterData::PlayerClass::money));
   // The coins land in the counter in the key of the party's latest join, an octave up at most.
   if (num > 0)
-    SoundPlayer::Play("Coin", SoundPlayer::ScaleStep(std::min(static_cast<int>(Status.followers.size()) - 1, 5)));
+    SoundPlayer::Play("Coin",
+                      SoundPlayer::ScaleStep(std::min(static_cast<int>(Status.followers.size()) - 1, 5)));
   Destroy(popup.get());
   Destroy(smoke.get());
 }

@@ -52,7 +52,8 @@ Routine PlayManager::AimOperation(Ref<PlayerController> playerController) {
   while (Input::GetPointer()) {
     preview.Hold(playerController->transform(), PointerPosition());
     const size_t dots = preview.backOrbits().size();
-    if (dots > pulled) SoundPlayer::Play("Pull", 0.85f + 0.05f * static_cast<float>(std::min<size_t>(dots, 12)));
+    if (dots > pulled)
+      SoundPlayer::Play("Pull", 0.85f + 0.05f * static_cast<float>(std::min<size_t>(dots, 12)));
     pulled = dots;
     co_yield NextFrame;
     if (!playerController) co_return;  // the stage went away under the finger

@@ -7,8 +7,8 @@
 //
 // Looked up under the canvas (content faults if missing): the screens "Basis", "Start", "Play",
 // "Clear", "Retry" and "Miss"; "Basis/Money"; "Start/AnotherGame", "Start/Vibration" and
-// "Start/Sound" (each switch with "On" and "Off" under it); "Retry/Submit", "Retry/Cancel", "Retry/Count/Num",
-// "Retry/Count/Gage" and "Retry/Information/Percentage"; the template "Effect/Confetti".
+// "Start/Sound" (each switch with "On" and "Off" under it); "Retry/Submit", "Retry/Cancel",
+// "Retry/Count/Num", "Retry/Count/Gage" and "Retry/Information/Percentage"; the template "Effect/Confetti".
 
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"

@@ -86,7 +86,8 @@ int Configure(const Options& o) {
     if (!PrefsStore::PrepareDataDir(o.dataDir, why))
       return Fail(kExitBadArguments, "cannot use the data folder '" + o.dataDir + "': " + why);
   }
-  if (std::string why; !Audio::OpenFiles(o.audioOutFile, o.audioLogFile, why)) return Fail(kExitBadArguments, why);
+  if (std::string why; !Audio::OpenFiles(o.audioOutFile, o.audioLogFile, why))
+    return Fail(kExitBadArguments, why);
   const std::string dataDir = o.dataDir.empty() ? Prefs::DefaultDataDir() : o.dataDir;
   Prefs::Open(dataDir);
   App::SetSystemCallsEnabled(!o.headless);

@@ -123,9 +123,13 @@ void PaintVibrationOff(SpriteCanvas& c) { PaintPhone(c, true); }
 // A speaker and its sound waves, drawn with the phone's strokes so the two switches match.
 void PaintSpeaker(SpriteCanvas& c, bool crossed) {
   Vector2 m = Mid(c) + Vector2{-10, 0};
-  std::vector<Vector2> cone{m + Vector2{-14, -14}, m + Vector2{10, -36}, m + Vector2{10, 36}, m + Vector2{-14, 14}};
-  c.Fill([m, cone](Vector2 p) { return std::min(RoundedBox(p, m + Vector2{-22, 0}, {12, 15}, 3), Convex(p, cone)); },
-         kWhite);
+  std::vector<Vector2> cone{m + Vector2{-14, -14}, m + Vector2{10, -36}, m + Vector2{10, 36},
+                            m + Vector2{-14, 14}};
+  c.Fill(
+      [m, cone](Vector2 p) {
+        return std::min(RoundedBox(p, m + Vector2{-22, 0}, {12, 15}, 3), Convex(p, cone));
+      },
+      kWhite);
   for (float r : {26.0f, 40.0f})
     c.Fill([m, r](Vector2 p) { return Arc(p, m + Vector2{8, 0}, r, 5, -kPi / 4, kPi / 4); }, kWhite);
   if (crossed)

@@ -60,7 +60,9 @@ TEST(CommandLine, GoodArguments) {
       {"--debug-physics", [](const Options& o) { return o.debugPhysics; }},
       {"", [](const Options& o) { return !o.mute && o.audioOutFile.empty() && o.audioLogFile.empty(); }},
       {"--mute --audio-out mix.wav --audio-log=sounds.txt",
-       [](const Options& o) { return o.mute && o.audioOutFile == "mix.wav" && o.audioLogFile == "sounds.txt"; }},
+       [](const Options& o) {
+         return o.mute && o.audioOutFile == "mix.wav" && o.audioLogFile == "sounds.txt";
+       }},
       {"--help", [](const Options& o) { return o.help; }},
       {"--frames 5 --frames 9", [](const Options& o) { return o.frames == 9; }},  // the last one counts
   };

@@ -140,6 +140,8 @@ void PlayManager::GetMoney(int32_t num) {
 
 Routine PlayManager::DisplayPrice(int32_t num) {
   Log::Call("DisplayPrice", num);
+  // Read now, in the frame of the join that brought the money: its coins ring in the join's key.
+  const int step = std::min(static_cast<int>(Status.followers.size()) - 1, 5);
   Ref<Text> counter = &basis->Child("Money").Require<Text>();
 
   Ref<SceneObject> popup = Instantiate("Ui/Money", basis.get());
@@ -159,10 +161,8 @@ Routine PlayManager::DisplayPrice(int32_t num) {
   co_yield StartRoutine(SystemFunc::MultiCoroutine(std::move(side)));
 
   if (Text* c = counter.get()) c->SetText(Culture::FormatN0(MasterData::PlayerClass::money));
-  // The coins land in the counter in the key of the party's latest join, an octave up at most.
-  if (num > 0)
-    SoundPlayer::Play("Coin",
-                      SoundPlayer::ScaleStep(std::min(static_cast<int>(Status.followers.size()) - 1, 5)));
+  // The coins land in the counter, an octave up at most.
+  if (num > 0) SoundPlayer::Play("Coin", SoundPlayer::ScaleStep(step));
   Destroy(popup.get());
   Destroy(smoke.get());
 }

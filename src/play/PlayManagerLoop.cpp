@@ -17,8 +17,9 @@ Vector2 PointerPosition() {
   Vector3 p = Input::pointerPosition();
   return {p.x, p.y};
 }
-// Dots of the pull trail at which a pull sounds its strongest.
-constexpr float kFullPullDots = 8;
+// Dots of the pull trail at which a pull sounds its strongest: a pull from the player at its start
+// down to the bottom of the screen.
+constexpr float kFullPullDots = 4;
 }  // namespace
 
 Routine PlayManager::PlayGame() {
@@ -47,13 +48,13 @@ Routine PlayManager::AimOperation(Ref<PlayerController> playerController) {
 
   preview.Begin(MasterData::SettingClass::flowLinePoints, *playerController->characterController);
 
-  // Held: redraw the preview every frame. The band creaks at every dot the pull gains.
+  // Held: redraw the preview every frame. The band creaks at every dot the pull gains, a step
+  // higher each time.
   size_t pulled = 0;
   while (Input::GetPointer()) {
     preview.Hold(playerController->transform(), PointerPosition());
     const size_t dots = preview.backOrbits().size();
-    if (dots > pulled)
-      SoundPlayer::Play("Pull", 0.85f + 0.05f * static_cast<float>(std::min<size_t>(dots, 12)));
+    if (dots > pulled) SoundPlayer::Play("Pull", 0.8f * SoundPlayer::ScaleStep(static_cast<int>(dots) - 1));
     pulled = dots;
     co_yield NextFrame;
     if (!playerController) co_return;  // the stage went away under the finger

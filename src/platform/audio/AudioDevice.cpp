@@ -2,6 +2,9 @@
 #include "platform/audio/AudioDevice.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <cstdio>
+#include <unistd.h>
 
 namespace sp::AudioDevice {
 
@@ -13,6 +16,32 @@ void* gUser = nullptr;
 bool gOwnsSubsystem = false;
 bool gStarted = false;
 
+// Some systems' sound libraries (ALSA without a card, say) print their own complaints while SDL
+// looks for an output. No output is no error here, and the game's stderr keeps to one line an
+// error, so theirs go to /dev/null while the output is being found.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 void SDLCALL Callback(void*, Uint8* stream, int bytes) {
   gPull(gUser, reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
 }
@@ -21,6 +50,7 @@ void SDLCALL Callback(void*, Uint8* stream, int bytes) {
 
 int Open(int preferredRate, Pull pull, void* user) {
   Close();
+  QuietStderr quiet;
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;  // no driver that works here
     gOwnsSubsystem = true;

@@ -105,8 +105,9 @@ void Mixer::Render(float* out, int frames) {
     } else {
       limiter_ += (wanted - limiter_) * release_;
     }
-    l *= limiter_;
-    r *= limiter_;
+    // The clamp only catches the rounding of the division above.
+    l = std::clamp(l * limiter_, -kCeiling, kCeiling);
+    r = std::clamp(r * limiter_, -kCeiling, kCeiling);
   }
 }
 

@@ -3,8 +3,9 @@
 
 #include <SDL.h>
 #include <fcntl.h>
-#include <cstdio>
 #include <unistd.h>
+
+#include <cstdio>
 
 namespace sp::AudioDevice {
 

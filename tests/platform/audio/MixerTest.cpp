@@ -61,8 +61,11 @@ TEST(Mixer, PanSplitsAVoiceAtConstantPowerAndGainScalesIt) {
   struct Case {
     float pan, gain;
     float left, right;  // the output level of each side
-  } cases[] = {{-1, 1, 0.5f, 0},        {1, 1, 0, 0.5f},       {0, 1, 0.5f * 0.70711f, 0.5f * 0.70711f},
-               {0, 0.5f, 0.25f * 0.70711f, 0.25f * 0.70711f}, {-0.5f, 1, 0.5f * 0.92388f, 0.5f * 0.38268f}};
+  } cases[] = {{-1, 1, 0.5f, 0},
+               {1, 1, 0, 0.5f},
+               {0, 1, 0.5f * 0.70711f, 0.5f * 0.70711f},
+               {0, 0.5f, 0.25f * 0.70711f, 0.25f * 0.70711f},
+               {-0.5f, 1, 0.5f * 0.92388f, 0.5f * 0.38268f}};
   for (const Case& c : cases) {
     Mixer m({{clip.data(), static_cast<uint32_t>(clip.size()), kRate}}, kRate);
     ASSERT_TRUE(m.Submit(Play(0, c.gain, 1, c.pan)));
@@ -151,7 +154,8 @@ TEST(Mixer, ThirtyTwoJoinsAtOnceStayUnderFullScale) {
                      SoundBank::kSampleRate});
   Mixer m(clips, kRate);
   for (int i = 0; i < 32; ++i)
-    ASSERT_TRUE(m.Submit(Play(static_cast<uint16_t>(join), 1, std::exp2((i % 12) / 12.0f), (i % 5 - 2) * 0.3f)));
+    ASSERT_TRUE(
+        m.Submit(Play(static_cast<uint16_t>(join), 1, std::exp2((i % 12) / 12.0f), (i % 5 - 2) * 0.3f)));
   const Rendered r = Render(m, kRate / 2);
   EXPECT_LT(r.Peak(), 1.0f);
   EXPECT_LE(r.Peak(), Mixer::kCeiling);

@@ -20,9 +20,9 @@ TEST(SoundRecipe, NoteNamesAreEqualTemperedFromA4) {
   struct Case {
     const char* name;
     float hz;  // 0: not a note
-  } cases[] = {{"A4", 440},     {"C5", 523.251f}, {"C4", 261.626f}, {"F#3", 184.997f}, {"Bb2", 116.541f},
-               {"C8", 4186.01f}, {"H4", 0},       {"A", 0},         {"A9", 0},          {"a4", 0},
-               {"C#", 0},        {"A44", 0}};
+  } cases[] = {{"A4", 440},       {"C5", 523.251f}, {"C4", 261.626f}, {"F#3", 184.997f},
+               {"Bb2", 116.541f}, {"C8", 4186.01f}, {"H4", 0},        {"A", 0},
+               {"A9", 0},         {"a4", 0},        {"C#", 0},        {"A44", 0}};
   for (const Case& c : cases) {
     float hz = 0;
     EXPECT_EQ(SoundRecipes::NoteFrequency(c.name, hz), c.hz > 0) << c.name;
@@ -83,11 +83,14 @@ TEST(SoundRecipe, FaultsNameTheFileAndThePlace) {
       {"unknown sound key", R"({ "sounds": { "Pop": { "volume": 1, "layers": [] } } })",
        "/sounds/Pop: unknown key 'volume'"},
       {"no wave", OneLayer(R"({ "note": 440 })"), "/sounds/Pop/layers/0: a layer needs a \"wave\""},
-      {"bad wave", OneLayer(R"({ "wave": "pulse", "note": 440 })"), "/sounds/Pop/layers/0/wave: 'wave' must be"},
+      {"bad wave", OneLayer(R"({ "wave": "pulse", "note": 440 })"),
+       "/sounds/Pop/layers/0/wave: 'wave' must be"},
       {"tone without a note", OneLayer(R"({ "wave": "sine" })"), "a tone needs a 'note'"},
       {"note and notes", OneLayer(R"({ "wave": "sine", "note": 440, "notes": [440] })"), "not both"},
-      {"bad note name", OneLayer(R"({ "wave": "sine", "note": "Q4" })"), "/layers/0/note: 'Q4' is not a note"},
-      {"note too high", OneLayer(R"({ "wave": "sine", "note": 20000 })"), "/layers/0/note: the pitch must be"},
+      {"bad note name", OneLayer(R"({ "wave": "sine", "note": "Q4" })"),
+       "/layers/0/note: 'Q4' is not a note"},
+      {"note too high", OneLayer(R"({ "wave": "sine", "note": 20000 })"),
+       "/layers/0/note: the pitch must be"},
       {"bad list item", OneLayer(R"({ "wave": "sine", "notes": [440, true] })"), "/layers/0/notes/1:"},
       {"unknown layer key", OneLayer(R"({ "wave": "sine", "note": 440, "volume": 1 })"),
        "/layers/0: unknown key 'volume'"},
@@ -118,12 +121,14 @@ TEST(SoundRecipe, FaultsNameTheFileAndThePlace) {
 }
 
 TEST(SoundRecipe, ASoundThatWouldPassFullScaleIsAFaultOfItsRecipe) {
-  const std::string loud = R"({ "sounds": { "Boom": { "gain": 2, "layers": [ { "wave": "square", "note": 100 } ] } } })";
+  const std::string loud =
+      R"({ "sounds": { "Boom": { "gain": 2, "layers": [ { "wave": "square", "note": 100 } ] } } })";
   try {
     SoundBank::FromText(loud, "Audio/Sounds.json");
     ADD_FAILURE() << "no error";
   } catch (const ContentError& e) {
-    EXPECT_NE(std::string(e.what()).find("Audio/Sounds.json: /sounds/Boom: the sound peaks at"), std::string::npos)
+    EXPECT_NE(std::string(e.what()).find("Audio/Sounds.json: /sounds/Boom: the sound peaks at"),
+              std::string::npos)
         << e.what();
   }
   const SoundBank quiet = SoundBank::FromText(

@@ -91,7 +91,7 @@ TEST(SoundSynth, TheEnvelopeRisesHoldsFallsToItsLevelAndThenToSilence) {
   l.release = 0.2f;
   struct Case {
     float t, level;
-  } cases[] = {{-0.1f, 0},  {0, 0},         {0.05f, 0.5f}, {0.1f, 1},   {0.15f, 1},
+  } cases[] = {{-0.1f, 0},     {0, 0},       {0.05f, 0.5f},  {0.1f, 1}, {0.15f, 1},
                {0.3f, 0.625f}, {0.4f, 0.5f}, {0.5f, 0.125f}, {0.6f, 0}, {1, 0}};
   for (const Case& c : cases) EXPECT_NEAR(SoundSynth::Envelope(l, c.t), c.level, 1e-4f) << c.t;
   EXPECT_FLOAT_EQ(l.NoteSeconds(), 0.6f);
@@ -131,8 +131,10 @@ TEST(SoundSynth, TheSameRecipeGivesTheSameSamplesAndNoiseDependsOnTheName) {
   SoundLayer noise;
   noise.wave = SoundLayer::Wave::Noise;
   noise.notes = {0};
-  EXPECT_EQ(SoundSynth::Render(Recipe(noise, "Whoosh"), kRate), SoundSynth::Render(Recipe(noise, "Whoosh"), kRate));
-  EXPECT_NE(SoundSynth::Render(Recipe(noise, "Whoosh"), kRate), SoundSynth::Render(Recipe(noise, "Hiss"), kRate));
+  EXPECT_EQ(SoundSynth::Render(Recipe(noise, "Whoosh"), kRate),
+            SoundSynth::Render(Recipe(noise, "Whoosh"), kRate));
+  EXPECT_NE(SoundSynth::Render(Recipe(noise, "Whoosh"), kRate),
+            SoundSynth::Render(Recipe(noise, "Hiss"), kRate));
   // Every note ends in silence, so a sound never clicks at its end.
   SoundLayer tone = Tone(SoundLayer::Wave::Saw, 300, 0.2f);
   const auto s = SoundSynth::Render(Recipe(tone), kRate);

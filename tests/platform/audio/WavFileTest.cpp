@@ -21,14 +21,16 @@ std::vector<uint8_t> Bytes(const std::string& path) {
 uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
-uint16_t U16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
+uint16_t U16(const std::vector<uint8_t>& b, size_t at) {
+  return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
+}
 
 TEST(WavFile, SamplesAreClippedAndRoundedToSixteenBits) {
   struct Case {
     float in;
     int16_t out;
-  } cases[] = {{0, 0},          {1, 32767},  {-1, -32767}, {2, 32767}, {-3, -32767},
-               {0.5f, 16384},   {-0.5f, -16384}, {1e-5f, 0}, {NAN, 0}};
+  } cases[] = {{0, 0},        {1, 32767},      {-1, -32767}, {2, 32767}, {-3, -32767},
+               {0.5f, 16384}, {-0.5f, -16384}, {1e-5f, 0},   {NAN, 0}};
   for (const Case& c : cases) EXPECT_EQ(WavFile::ToPcm16(c.in), c.out) << c.in;
 }
 

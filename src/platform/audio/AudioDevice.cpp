@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
 
 namespace sp::AudioDevice {
 
@@ -43,6 +46,33 @@ class QuietStderr {
   int saved_ = -1;
 };
 
+// Whether the kernel knows a sound card. ALSA cannot play without one (a sound server it could
+// hand to is tried before it anyway), and finding that out costs it a tenth of a second of the
+// start on such a machine; where there is no ALSA at all, the file is not there either.
+bool AnySoundCard() {
+  std::ifstream cards("/proc/asound/cards");
+  if (!cards) return false;
+  std::string first;
+  std::getline(cards, first);
+  return !first.empty() && first.find("no soundcards") == std::string::npos;
+}
+
+// Starts SDL's audio with the first driver that works, leaving out ALSA on a machine without a
+// card. A driver chosen with SDL_AUDIODRIVER is left to SDL.
+bool InitAudio() {
+  if (SDL_GetHint(SDL_HINT_AUDIODRIVER) || AnySoundCard()) return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+    const char* name = SDL_GetAudioDriver(i);
+    // The dummy and disk drivers write nowhere a player hears; no output is better.
+    if (!std::strcmp(name, "alsa") || !std::strcmp(name, "dummy") || !std::strcmp(name, "disk")) continue;
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, name);
+    const bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);
+    if (ok) return true;
+  }
+  return false;
+}
+
 void SDLCALL Callback(void*, Uint8* stream, int bytes) {
   gPull(gUser, reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
 }
@@ -53,7 +83,7 @@ int Open(int preferredRate, Pull pull, void* user) {
   Close();
   QuietStderr quiet;
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;  // no driver that works here
+    if (!InitAudio()) return 0;  // no driver that works here
     gOwnsSubsystem = true;
   }
   SDL_AudioSpec want{};

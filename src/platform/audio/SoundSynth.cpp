@@ -90,15 +90,19 @@ void AddNote(const SoundLayer& l, float baseHz, float level, size_t start, int r
   const size_t count = static_cast<size_t>(std::ceil(noteSeconds * rate));
   const double bendTime = l.bendTime > 0 ? l.bendTime : noteSeconds;
   const bool glide = l.filter != SoundLayer::Filter::None && l.cutoffEnd > 0;
+  const bool moves = l.bend != 0 || l.vibratoDepth > 0;
   Svf filter;
   if (l.filter != SoundLayer::Filter::None) filter.Set(l.cutoff, l.q, rate);
   double phase = 0;
   float from = noise.Next(), to = noise.Next();  // the noise glides between drawn values
   for (size_t i = 0; i < count && start + i < out.size(); ++i) {
     const double t = static_cast<double>(i) / rate;
-    double semitones = l.bend * std::min(t / bendTime, 1.0);
-    if (l.vibratoDepth > 0) semitones += l.vibratoDepth * std::sin(kTwoPi * l.vibratoRate * t);
-    const double hz = baseHz * std::exp2(semitones / 12);
+    double hz = baseHz;
+    if (moves) {
+      double semitones = l.bend * std::min(t / bendTime, 1.0);
+      if (l.vibratoDepth > 0) semitones += l.vibratoDepth * std::sin(kTwoPi * l.vibratoRate * t);
+      hz *= std::exp2(semitones / 12);
+    }
     const double dt = hz / rate;  // the phase advance of one sample, in periods
     double v = 0;
     switch (l.wave) {
@@ -131,7 +135,10 @@ void AddNote(const SoundLayer& l, float baseHz, float level, size_t start, int r
       if (l.wave == SoundLayer::Wave::Noise) from = to, to = noise.Next();
     }
     if (l.filter != SoundLayer::Filter::None) {
-      if (glide) filter.Set(l.cutoff * std::pow(l.cutoffEnd / l.cutoff, t / noteSeconds), l.q, rate);
+      // A gliding cutoff is worked out anew every 16 samples (a third of a millisecond): smooth to
+      // the ear, and the sounds are made in a fraction of the time.
+      if (glide && i % 16 == 0)
+        filter.Set(l.cutoff * std::pow(l.cutoffEnd / l.cutoff, t / noteSeconds), l.q, rate);
       v = filter.Run(v, l.filter);
     }
     out[start + i] += static_cast<float>(v * level * Envelope(l, static_cast<float>(t)));

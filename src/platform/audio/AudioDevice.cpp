@@ -46,9 +46,8 @@ class QuietStderr {
   int saved_ = -1;
 };
 
-// Whether the kernel knows a sound card. ALSA cannot play without one (a sound server it could
-// hand to is tried before it anyway), and finding that out costs it a tenth of a second of the
-// start on such a machine; where there is no ALSA at all, the file is not there either.
+// Whether the kernel knows a sound card; where there is no ALSA at all, the file is not there
+// either.
 bool AnySoundCard() {
   std::ifstream cards("/proc/asound/cards");
   if (!cards) return false;
@@ -57,14 +56,16 @@ bool AnySoundCard() {
   return !first.empty() && first.find("no soundcards") == std::string::npos;
 }
 
-// Starts SDL's audio with the first driver that works, leaving out ALSA on a machine without a
-// card. A driver chosen with SDL_AUDIODRIVER is left to SDL.
+// Starts SDL's audio with the first driver that works. Without a sound card only a sound server
+// can play anything: then only those are tried, since SDL's ALSA (and sndio over it) would spend a
+// tenth of a second of the start finding out there is nothing, and leak on the way. A driver
+// chosen with SDL_AUDIODRIVER is left to SDL.
 bool InitAudio() {
   if (SDL_GetHint(SDL_HINT_AUDIODRIVER) || AnySoundCard()) return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
     const char* name = SDL_GetAudioDriver(i);
-    // The dummy and disk drivers write nowhere a player hears; no output is better.
-    if (!std::strcmp(name, "alsa") || !std::strcmp(name, "dummy") || !std::strcmp(name, "disk")) continue;
+    if (std::strcmp(name, "pulseaudio") && std::strcmp(name, "pipewire") && std::strcmp(name, "jack"))
+      continue;
     SDL_SetHint(SDL_HINT_AUDIODRIVER, name);
     const bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);

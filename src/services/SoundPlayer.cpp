@@ -1,8 +1,8 @@
 #include "services/SoundPlayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <string>
 
 #include "data/MasterData.h"
 #include "platform/audio/Audio.h"
@@ -16,9 +16,13 @@ constexpr float kPanSpread = 0.6f;
 
 void SoundPlayer::Play(std::string_view name, float pitch, float gain, float pan) {
   if (!MasterData::ConfigClass::sound) return;
-  std::string path = "Audio/";
-  path += name;
-  Audio::Play(path, gain, pitch, pan);
+  // Put together in place: a sound started in an aiming frame allocates nothing.
+  constexpr std::string_view kPrefix = "Audio/";
+  std::array<char, 64> path;
+  if (name.size() > path.size() - kPrefix.size()) return;  // longer than any sound's name may be
+  std::copy(kPrefix.begin(), kPrefix.end(), path.begin());
+  std::copy(name.begin(), name.end(), path.begin() + kPrefix.size());
+  Audio::Play(std::string_view(path.data(), kPrefix.size() + name.size()), gain, pitch, pan);
 }
 
 void SoundPlayer::StopAll() { Audio::StopAll(); }

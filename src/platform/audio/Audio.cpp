@@ -92,6 +92,14 @@ void Halt() {
   gState.reset();
 }
 
+// A command for the whole mix, to both mixers (an output still waiting for its first touch keeps
+// it: a few such commands never fill its ring, unlike the sounds of a whole start screen).
+void SendToBoth(const Mixer::Command& c) {
+  if (!gState) return;
+  if (gState->live) gState->live->Submit(c);
+  if (gState->offline) gState->offline->Submit(c);
+}
+
 }  // namespace
 
 bool OpenFiles(const std::string& mixFile, const std::string& recordFile, std::string& error) {
@@ -176,12 +184,9 @@ void Play(std::string_view path, float gain, float pitch, float pan) {
   }
 }
 
-void StopAll() {
-  if (!gState) return;
-  const Mixer::Command c{Mixer::Command::Kind::StopAll, 0, 0, 1, 0};
-  if (gState->live) gState->live->Submit(c);
-  if (gState->offline) gState->offline->Submit(c);
-}
+void StopAll() { SendToBoth({Mixer::Command::Kind::StopAll, 0, 0, 1, 0}); }
+
+void SetMasterGain(float gain) { SendToBoth({Mixer::Command::Kind::MasterGain, 0, gain, 1, 0}); }
 
 bool Has(std::string_view path) { return gState && gState->bank.Find(path) >= 0; }
 

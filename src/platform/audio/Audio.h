@@ -45,6 +45,8 @@ bool Started();
 void Play(std::string_view path, float gain = 1, float pitch = 1, float pan = 0);
 // Fades out every sound that is playing.
 void StopAll();
+// The level of the whole mix (1 as the sounds are made, 0 silent, up to 4), before the limiter.
+void SetMasterGain(float gain);
 // Whether a sound exists at `path` (false before Start).
 bool Has(std::string_view path);
 

@@ -109,7 +109,7 @@ bool OpenFiles(const std::string& mixFile, const std::string& recordFile, std::s
   }
   if (!recordFile.empty()) {
     if (gRecord) std::fclose(gRecord);
-    gRecord = std::fopen(recordFile.c_str(), "w");
+    gRecord = WavFile::OpenPrivate(recordFile, "w");
     if (!gRecord) {
       gMix.Close();
       error = "cannot write the audio record '" + recordFile + "'";

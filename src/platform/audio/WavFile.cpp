@@ -1,5 +1,8 @@
 #include "platform/audio/WavFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -40,6 +43,14 @@ std::array<uint8_t, kHeaderBytes> Header(int sampleRate, int channels, uint32_t 
 
 }  // namespace
 
+std::FILE* WavFile::OpenPrivate(const std::string& path, const char* mode) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, mode);
+  if (!f) ::close(fd);
+  return f;
+}
+
 int16_t WavFile::ToPcm16(float v) {
   if (!(v == v)) return 0;  // NaN
   const float c = std::clamp(v, -1.0f, 1.0f);
@@ -48,7 +59,7 @@ int16_t WavFile::ToPcm16(float v) {
 
 bool WavFile::Open(const std::string& path, int sampleRate, int channels) {
   Close();
-  file_ = std::fopen(path.c_str(), "wb");
+  file_ = OpenPrivate(path, "w+b");
   if (!file_) return false;
   sampleRate_ = sampleRate;
   channels_ = channels;

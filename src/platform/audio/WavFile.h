@@ -1,7 +1,7 @@
 #pragma once
-// Writes 16-bit PCM WAV files: a whole run's mix as it is rendered (Open, Write, ..., Close) or a
-// whole sound at once. Samples are floats at full scale ±1, clipped and rounded to the nearest
-// step, with no dither, so the same samples always give the same bytes.
+// Writes 16-bit PCM WAV files (readable by the user only): a whole run's mix as it is rendered (Open, Write,
+// ..., Close) or a whole sound at once. Samples are floats at full scale ±1, clipped and rounded to the
+// nearest step, with no dither, so the same samples always give the same bytes.
 
 #include <cstdint>
 #include <cstdio>
@@ -33,6 +33,9 @@ class WavFile {
 
   // A float sample as a 16-bit one.
   static int16_t ToPcm16(float v);
+  // Creates (truncating) a file readable and writable by the user only, as the game's other files
+  // are; null when it cannot.
+  static std::FILE* OpenPrivate(const std::string& path, const char* mode);
 
  private:
   std::FILE* file_ = nullptr;

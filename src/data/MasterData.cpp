@@ -17,6 +17,7 @@ void MasterData::DataSave() {
   Prefs::SetInt("money", PlayerClass::money);
   Prefs::SetInt("playNum", PlayerClass::playNum);
   Prefs::SetString("startDateTime", Culture::FormatSortableDateTime(PlayerClass::startDateTime));
+  Prefs::SetInt("sound", ConfigClass::sound ? 1 : 0);
   // A failed write is logged by the store; the game goes on with what it has in memory.
   Prefs::Flush();
 }
@@ -25,6 +26,7 @@ void MasterData::DataLoad() {
   Log::Write("DataLoad");
   ConfigClass::vibration = Prefs::GetInt("vibration", 0) == 1;
   ConfigClass::adHide = Prefs::GetInt("adHide", 0) == 1;
+  ConfigClass::sound = Prefs::GetInt("sound", 1) == 1;  // a store saved before sound came reads as on
   PlayerClass::level = Prefs::GetInt("level", 0);
   if (PlayerClass::level < 1) {
     // No stage belongs to a level below 1 (an absent or hand-made "level"): the start screen would
@@ -64,6 +66,7 @@ int32_t MasterData::StageNumber(int32_t processNum) {
 void MasterData::ResetToDefaults() {
   ConfigClass::vibration = true;
   ConfigClass::adHide = false;
+  ConfigClass::sound = true;
   PlayerClass::level = 1;
   PlayerClass::money = 0;
   PlayerClass::playNum = 0;

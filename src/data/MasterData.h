@@ -22,6 +22,7 @@ class MasterData : public Component {
   struct ConfigClass {
     static inline bool vibration = true;  // every vibration of the game waits on this
     static inline bool adHide = false;    // shown by the debug overlay only
+    static inline bool sound = true;      // every sound of the game waits on this
   };
 
   // The player's progress. Stored.
@@ -48,9 +49,10 @@ class MasterData : public Component {
   // separators.
   static constexpr const char* kDatePattern = "yyyy/MM/dd HH:mm:ss";
 
-  // Writes the six keys from ConfigClass and PlayerClass and flushes the store.
+  // Writes the six keys from ConfigClass and PlayerClass, then "sound", and flushes the store.
   static void DataSave();
-  // Replaces ConfigClass and PlayerClass with what the store holds.
+  // Replaces ConfigClass and PlayerClass with what the store holds; sound is on when "sound"
+  // holds 1 or is not there.
   static void DataLoad();
   // Whether the store holds a saved state ("vibration" and "startDateTime" both present).
   static bool DataCheck();

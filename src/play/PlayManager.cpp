@@ -1,5 +1,6 @@
 #include "play/PlayManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "data/MasterData.h"
@@ -22,6 +23,7 @@
 #include "play/ScreenPlacement.h"
 #include "screens/SceneKeeper.h"
 #include "services/DeviceFunc.h"
+#include "services/SoundPlayer.h"
 #include "toolkit/SystemFunc.h"
 
 namespace sp {
@@ -139,6 +141,8 @@ void PlayManager::GetMoney(int32_t num) {
 
 Routine PlayManager::DisplayPrice(int32_t num) {
   Log::Call("DisplayPrice", num);
+  // Read now, in the frame of the join that brought the money: its coins ring in the join's key.
+  const int step = std::min(static_cast<int>(Status.followers.size()) - 1, 5);
   Ref<Text> counter = &basis->Child("Money").Require<Text>();
 
   Ref<SceneObject> popup = Instantiate("Ui/Money", basis.get());
@@ -158,6 +162,8 @@ Routine PlayManager::DisplayPrice(int32_t num) {
   co_yield StartRoutine(SystemFunc::MultiCoroutine(std::move(side)));
 
   if (Text* c = counter.get()) c->SetText(Culture::FormatN0(MasterData::PlayerClass::money));
+  // The coins land in the counter, an octave up at most.
+  if (num > 0) SoundPlayer::Play("Coin", SoundPlayer::ScaleStep(step));
   Destroy(popup.get());
   Destroy(smoke.get());
 }
@@ -182,6 +188,9 @@ void PlayManager::ChangeFollower(SceneObject* target) {
   }
 
   Status.followers.emplace_back(target);
+  // Each ally that joins pops a step higher than the one before.
+  SoundPlayer::Play("Join", SoundPlayer::ScaleStep(static_cast<int>(Status.followers.size()) - 1), 1,
+                    SoundPlayer::PanAt(target->transform().position()));
   GetHitPoint(1, ScreenPlacement::WorldToScreen(target->transform().position()));
   FollowerController& follower = target->Require<FollowerController>();
   follower.ChangeMove(&player.gameObject());
@@ -194,6 +203,8 @@ void PlayManager::BlowObstacle(const ControllerColliderHit& hit) {
   Rigidbody* body = hit.gameObject ? hit.gameObject->GetComponentInParent<Rigidbody>() : nullptr;
   if (!body) throw ContentError("the obstacle \"" + HitText(hit) + "\" has no rigid body");
   body->AddForce(-hit.normal * speed, Rigidbody::ForceMode::Impulse);
+  const float pace = std::clamp(speed / MasterData::SettingClass::shotSpeed, 0.0f, 1.0f);
+  SoundPlayer::Play("Knock", 0.85f + 0.3f * pace, 0.3f + 0.7f * pace, SoundPlayer::PanAt(hit.point));
 
   Destroy(Status.hitEffect.get());
   SceneObject* effect = Instantiate("Effect/Hit");

@@ -1,4 +1,6 @@
 // The play loop and the aim of PlayManager.
+#include <algorithm>
+
 #include "data/MasterData.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -6,6 +8,7 @@
 #include "play/AimPreview.h"
 #include "play/PlayManager.h"
 #include "play/PlayerController.h"
+#include "services/SoundPlayer.h"
 
 namespace sp {
 
@@ -14,6 +17,9 @@ Vector2 PointerPosition() {
   Vector3 p = Input::pointerPosition();
   return {p.x, p.y};
 }
+// Dots of the pull trail at which a pull sounds its strongest: a pull from the player at its start
+// down to the bottom of the screen.
+constexpr float kFullPullDots = 4;
 }  // namespace
 
 Routine PlayManager::PlayGame() {
@@ -27,6 +33,7 @@ Routine PlayManager::PlayGame() {
     if (player && player->Setting.matchedBoss) {
       co_yield StartRoutine(player->MatchBoss(player->Setting.matchedBoss));
     } else {
+      SoundPlayer::Play("Lose");  // the slide ran out before the boss
       Status.conditionType = ConditionType::Failure;
     }
   }
@@ -41,9 +48,14 @@ Routine PlayManager::AimOperation(Ref<PlayerController> playerController) {
 
   preview.Begin(MasterData::SettingClass::flowLinePoints, *playerController->characterController);
 
-  // Held: redraw the preview every frame.
+  // Held: redraw the preview every frame. The band creaks at every dot the pull gains, a step
+  // higher each time.
+  size_t pulled = 0;
   while (Input::GetPointer()) {
     preview.Hold(playerController->transform(), PointerPosition());
+    const size_t dots = preview.backOrbits().size();
+    if (dots > pulled) SoundPlayer::Play("Pull", 0.8f * SoundPlayer::ScaleStep(static_cast<int>(dots) - 1));
+    pulled = dots;
     co_yield NextFrame;
     if (!playerController) co_return;  // the stage went away under the finger
   }
@@ -52,6 +64,9 @@ Routine PlayManager::AimOperation(Ref<PlayerController> playerController) {
   while (!Input::GetPointerUp()) co_yield NextFrame;
   preview.Clear();
   if (!playerController) co_return;
+  // The launch's speed is always the same; its whoosh tells how hard the band was pulled.
+  const float strength = std::min(static_cast<float>(pulled) / kFullPullDots, 1.0f);
+  SoundPlayer::Play("Launch", 0.8f + 0.4f * strength, 0.45f + 0.55f * strength);
   co_yield StartRoutine(playerController->ShotPlayer(preview.direction()));
 }
 

@@ -1,5 +1,6 @@
 #include "play/PlayerController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "data/MasterData.h"
@@ -19,6 +20,7 @@
 #include "play/PlayManager.h"
 #include "play/ScreenPlacement.h"
 #include "services/DeviceFunc.h"
+#include "services/SoundPlayer.h"
 #include "toolkit/SystemFunc.h"
 
 namespace sp {
@@ -124,6 +126,9 @@ void PlayerController::HitWall(const ControllerColliderHit& hit) {
   effect->transform().SetPosition(hit.point);
   effect->transform().SetForward(hit.normal);
   StartRoutine(SystemFunc::ParticleDestroy(effect));
+  // The thud follows the slide's speed: loud and bright at the launch, dull near the end.
+  const float pace = std::clamp(Setting.moveSpeed / MasterData::SettingClass::shotSpeed, 0.0f, 1.0f);
+  SoundPlayer::Play("Wall", 0.8f + 0.3f * pace, 0.2f + 0.8f * pace, SoundPlayer::PanAt(hit.point));
   // Mirror the facing about the wall; the speed is kept.
   const Vector3 f = transform().forward();
   transform().SetForward(f + hit.normal * (2 * Vector3::Dot(-f, hit.normal)));
@@ -135,6 +140,7 @@ void PlayerController::HitWall(const ControllerColliderHit& hit) {
 Routine PlayerController::MatchBoss(Ref<SceneObject> target) {
   Log::Call("MatchBoss", target);
   if (MasterData::ConfigClass::vibration) DeviceFunc::Vibrate(DeviceFunc::VibrateType::Long);
+  SoundPlayer::Play("Match");
   StartRoutine(SystemFunc::SwingCamera(1, 1));
 
   // The launch has already set the speed to 0, so the contact burst keeps its authored size.
@@ -158,6 +164,7 @@ Routine PlayerController::MatchBoss(Ref<SceneObject> target) {
 
 Routine PlayerController::WinMatch(Ref<SceneObject> target) {
   Log::Call("WinMatch", target);
+  SoundPlayer::Play("Win");
   Ref<PlayManager> manager = playManager;
   PlayManager::StatusClass& status = manager->Status;
   status.processNum += 1;
@@ -197,6 +204,7 @@ Routine PlayerController::WinMatch(Ref<SceneObject> target) {
 
 Routine PlayerController::LoseMatch(Ref<SceneObject> target) {
   Log::Call("LoseMatch", target);
+  SoundPlayer::Play("Lose");
   if (SceneObject* gauge = Setting.hitGage.get()) gauge->SetActive(false);  // shown again at the next play
 
   if (_animator) _animator->SetTrigger("Death");

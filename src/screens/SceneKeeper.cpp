@@ -22,6 +22,7 @@
 #include "play/PlayManager.h"
 #include "services/AdManager.h"
 #include "services/DeviceFunc.h"
+#include "services/SoundPlayer.h"
 #include "toolkit/ExtendedSystem.h"
 
 namespace sp {
@@ -62,10 +63,9 @@ void SceneKeeper::Update() {
   if (App::Platform() == RuntimePlatform::Android && Input::GetKeyDown("escape")) App::Quit();
 }
 
-void SceneKeeper::ShowVibration(SceneObject& vibrationButton) {
-  const bool on = MasterData::ConfigClass::vibration;
-  vibrationButton.Child("On").SetActive(on);
-  vibrationButton.Child("Off").SetActive(!on);
+void SceneKeeper::ShowSwitch(SceneObject& button, bool on) {
+  button.Child("On").SetActive(on);
+  button.Child("Off").SetActive(!on);
 }
 
 Routine SceneKeeper::StartProcess() {
@@ -74,7 +74,9 @@ Routine SceneKeeper::StartProcess() {
 
   Ref<SceneObject> anotherGame = &start->Child("AnotherGame");
   Ref<SceneObject> vibration = &start->Child("Vibration");
-  ShowVibration(*vibration);
+  Ref<SceneObject> sound = &start->Child("Sound");
+  ShowSwitch(*vibration, MasterData::ConfigClass::vibration);
+  ShowSwitch(*sound, MasterData::ConfigClass::sound);
   basis->Child("Money").Require<Text>().SetText(Culture::FormatN0(MasterData::PlayerClass::money));
 
   if (AdManager* ads = Ads()) {
@@ -92,12 +94,23 @@ Routine SceneKeeper::StartProcess() {
   for (;;) {
     InputSetting& input = Gestures();
     if (input.TapInput(anotherGame.get())) {
+      SoundPlayer::Play("Click");
       App::OpenURL(StoreSettings::Current().anotherGameUrl);
     } else if (input.TapInput(vibration.get())) {
       // Saved with the next screen's save, when the next play starts.
+      SoundPlayer::Play("Click");
       MasterData::ConfigClass::vibration = !MasterData::ConfigClass::vibration;
-      ShowVibration(*vibration);
+      ShowSwitch(*vibration, MasterData::ConfigClass::vibration);
       if (MasterData::ConfigClass::vibration) DeviceFunc::Vibrate(DeviceFunc::VibrateType::Long);
+    } else if (input.TapInput(sound.get())) {
+      // Like vibration: changed at once, saved with the next screen's save. Switched on, it says
+      // so with a click; switched off, whatever still rings fades.
+      MasterData::ConfigClass::sound = !MasterData::ConfigClass::sound;
+      ShowSwitch(*sound, MasterData::ConfigClass::sound);
+      if (MasterData::ConfigClass::sound)
+        SoundPlayer::Play("Click");
+      else
+        SoundPlayer::StopAll();
     } else if (input.TapInput(nullptr)) {
       // A press on no button: the same press goes on to aim the first launch.
       StartRoutine(PlayProcess());
@@ -132,6 +145,7 @@ Routine SceneKeeper::ClearProcess() {
   clear->SetActive(true);
 
   // The bottom centre of the screen, in canvas pixels.
+  SoundPlayer::Play("Clear");
   Ref<SceneObject> confetti = Instantiate("Effect/Confetti", &gameObject());
   confetti->transform().SetPosition({Screen::width() * 0.5f, 0, 0});
 
@@ -159,10 +173,12 @@ Routine SceneKeeper::RetryProcess() {
 
   float t = 0;  // seconds the offer has been up
   const float offerTime = kOfferSeconds;
+  int64_t ticked = -1;  // the count last ticked
   for (;;) {
     InputSetting& input = Gestures();
     if (input.TapInput(submit.get())) {
       // The new play goes on with the same stage; the play loop puts the player back at the start.
+      SoundPlayer::Play("Click");
       if (AdManager* ads = Ads()) ads->ShowRewarded();
       co_yield NextFrame;
       StartRoutine(PlayProcess());
@@ -170,6 +186,7 @@ Routine SceneKeeper::RetryProcess() {
       co_return;
     }
     if (input.TapInput(cancel.get())) {
+      SoundPlayer::Play("Click");
       StartRoutine(StartProcess());
       retry->SetActive(false);
       co_return;
@@ -180,7 +197,13 @@ Routine SceneKeeper::RetryProcess() {
       co_return;
     }
     // Reads 10 through the first second and 1 through the last.
-    num->SetText(Culture::FormatInteger(static_cast<int64_t>(std::ceil(offerTime - t))));
+    const auto count = static_cast<int64_t>(std::ceil(offerTime - t));
+    num->SetText(Culture::FormatInteger(count));
+    if (count != ticked) {
+      // A tick for each number shown, higher for the last three.
+      SoundPlayer::Play("Tick", count <= 3 ? 1.5f : 1.0f);
+      ticked = count;
+    }
     gage->SetFillAmount(t / offerTime);
     t += Time::DeltaTime();
     co_yield NextFrame;

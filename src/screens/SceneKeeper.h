@@ -6,9 +6,9 @@
 // was when the screen opened.
 //
 // Looked up under the canvas (content faults if missing): the screens "Basis", "Start", "Play",
-// "Clear", "Retry" and "Miss"; "Basis/Money"; "Start/AnotherGame" and "Start/Vibration" (with
-// "On" and "Off" under it); "Retry/Submit", "Retry/Cancel", "Retry/Count/Num",
-// "Retry/Count/Gage" and "Retry/Information/Percentage"; the template "Effect/Confetti".
+// "Clear", "Retry" and "Miss"; "Basis/Money"; "Start/AnotherGame", "Start/Vibration" and
+// "Start/Sound" (each switch with "On" and "Off" under it); "Retry/Submit", "Retry/Cancel",
+// "Retry/Count/Num", "Retry/Count/Gage" and "Retry/Information/Percentage"; the template "Effect/Confetti".
 
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
@@ -43,8 +43,8 @@ class SceneKeeper : public Component {
   Routine MissProcess();
 
  private:
-  // "On" under the vibration button while vibration is on, "Off" while it is off.
-  static void ShowVibration(SceneObject& vibrationButton);
+  // "On" under a switch (vibration, sound) while `on`, "Off" while not.
+  static void ShowSwitch(SceneObject& button, bool on);
   // The touch input; a scene without one is a fault of the content.
   static InputSetting& Gestures();
 

@@ -64,8 +64,9 @@ TEST_F(MasterDataTest, EmptyStoreKeepsDefaultsAndTheFirstSaveWritesThem) {
   EXPECT_EQ(Prefs::GetInt("money", -1), 0);
   EXPECT_EQ(Prefs::GetInt("playNum", -1), 0);
   EXPECT_EQ(Prefs::GetString("startDateTime"), launchTime);
-  // The tuning constants never reach the store.
-  EXPECT_EQ(Prefs::Current().Size(), 6u);
+  EXPECT_EQ(Prefs::GetInt("sound", -1), 1);
+  // The tuning constants never reach the store: the six keys and the sound switch only.
+  EXPECT_EQ(Prefs::Current().Size(), 7u);
   EXPECT_TRUE(MasterData::DataCheck());
 }
 
@@ -137,6 +138,36 @@ TEST_F(MasterDataTest, FlagsAreTrueOnlyForOne) {
     EXPECT_EQ(Config::vibration, c.flag) << c.stored;
     EXPECT_EQ(Config::adHide, c.flag) << c.stored;
   }
+}
+
+// Sound is on unless the player switched it off: a store saved before there was a switch reads
+// as on, and the switch never decides whether a saved state exists.
+TEST_F(MasterDataTest, TheSoundSwitchIsStoredBesideTheSixKeys) {
+  struct Case {
+    const char* label;
+    int stored;  // −99: the key is not there
+    bool sound;
+  };
+  const Case cases[] = {{"on", 1, true}, {"off", 0, false}, {"absent", -99, true}, {"damaged", 7, false}};
+  for (const auto& c : cases) {
+    Prefs::DeleteAll();
+    Prefs::SetInt("vibration", 1);
+    Prefs::SetString("startDateTime", "2026/12/22 21:05:09");
+    if (c.stored != -99) Prefs::SetInt("sound", c.stored);
+    Config::sound = !c.sound;
+    ASSERT_TRUE(MasterData::DataCheck()) << c.label;
+    MasterData::DataLoad();
+    EXPECT_EQ(Config::sound, c.sound) << c.label;
+    EXPECT_TRUE(Config::vibration) << c.label;
+  }
+  Prefs::DeleteAll();
+  Config::sound = false;
+  MasterData::DataSave();
+  EXPECT_EQ(Prefs::GetInt("sound", -1), 0);
+  EXPECT_EQ(Prefs::GetInt("vibration", -1), 1) << "the six keys keep their form";
+  Relaunch();
+  MasterData::DataLoad();
+  EXPECT_FALSE(Config::sound) << "the switch survives a relaunch";
 }
 
 TEST_F(MasterDataTest, AbsentKeysLoadAsZeroFalseAndNow) {

@@ -119,8 +119,18 @@ class StartScreen : public testing::Test {
   PlayManager* manager = nullptr;
 };
 
-// A player pressing on the character begins a pull, on whichever stage the level opens.
+// A player pressing on the character begins a pull, on whichever stage the level opens. Every
+// button of the start screen is in the check: a press in its middle finds it.
 TEST_F(StartScreen, NoStagePutsItsPlayerUnderAButton) {
+  SceneObject* canvas = game.scene().FindWithTag("GameController");
+  for (const char* path : {"Start/AnotherGame", "Start/Vibration", "Start/Sound"}) {
+    SceneObject* button = canvas->Find(path);
+    ASSERT_NE(button, nullptr) << path;
+    const Vector2 middle = button->GetComponent<RectTransform>()->screenRect().center();
+    SceneObject* top = UISelection::HitTop(middle);
+    Selectable* hit = top ? top->GetComponentInParent<Selectable>() : nullptr;
+    EXPECT_EQ(hit ? &hit->gameObject() : nullptr, button) << path;
+  }
   for (int stage = 1; stage <= 10; ++stage) {
     manager->StageInitialize(stage);
     const Vector3 at = manager->Status.playerController->transform().position();

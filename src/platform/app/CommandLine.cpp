@@ -44,6 +44,9 @@ std::string CommandLine::Usage() {
          "  --screen WxH            screen size in pixels (headless default 1080x1920)\n"
          "  --screenshot FILE@N     write frame N as PNG (works offscreen)\n"
          "  --debug-physics         draw the colliders over the scene\n"
+         "  --mute                  no sound in this run (the stored setting is left alone)\n"
+         "  --audio-out FILE        write the whole run's mix to FILE as WAV (works headless)\n"
+         "  --audio-log FILE        write a line to FILE for every sound started\n"
          "  --help                  print this text\n";
 }
 
@@ -79,12 +82,15 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
       {"--headless", flag(o.headless)},
       {"--autoplay", flag(o.autoplay)},
       {"--debug-physics", flag(o.debugPhysics)},
+      {"--mute", flag(o.mute)},
       {"--help", flag(o.help)},
       {"--input", path(o.inputFile, "a file")},
       {"--record", path(o.recordFile, "a file")},
       {"--assets", path(o.assetsDir, "a folder")},
       {"--data-dir", path(o.dataDir, "a folder")},
       {"--log", path(o.logFile, "a file")},
+      {"--audio-out", path(o.audioOutFile, "a file")},
+      {"--audio-log", path(o.audioLogFile, "a file")},
       {"--dt",
        {true,
         [&o](const std::string& opt, const std::string& v) {

@@ -18,6 +18,9 @@
 //   --screen WxH          screen size in pixels (headless default 1080x1920)
 //   --screenshot FILE@N   write frame N (from 1; at most --frames) as PNG; may be given more than once
 //   --debug-physics       draw the colliders over the scene
+//   --mute                no sound in this run (the player's stored setting is left alone)
+//   --audio-out FILE      write the whole run's mix to FILE as WAV (48 kHz, 16-bit stereo)
+//   --audio-log FILE      write a line to FILE for every sound started
 //   --help                print the usage and exit 0
 // A value may also follow its option after "=" (--dt=0.02).
 
@@ -56,6 +59,9 @@ struct Options {
   std::optional<ScreenSize> screen;
   std::vector<Screenshot> screenshots;
   bool debugPhysics = false;
+  bool mute = false;
+  std::string audioOutFile;  // empty: none
+  std::string audioLogFile;  // empty: none
   bool help = false;
 };
 

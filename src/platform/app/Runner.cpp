@@ -19,6 +19,7 @@
 #include "platform/app/FrameLoop.h"
 #include "platform/app/Screen.h"
 #include "platform/app/StoreSettings.h"
+#include "platform/audio/Audio.h"
 #include "platform/content/Content.h"
 #include "platform/content/Resources.h"
 #include "platform/core/ContentError.h"
@@ -95,6 +96,8 @@ int Configure(const Options& o, DataDirLock& dataLock) {
     if (!PrefsStore::PrepareDataDir(o.dataDir, why))
       return Fail(kExitBadArguments, "cannot use the data folder '" + o.dataDir + "': " + why);
   }
+  if (std::string why; !Audio::OpenFiles(o.audioOutFile, o.audioLogFile, why))
+    return Fail(kExitBadArguments, why);
   const std::string dataDir = o.dataDir.empty() ? Prefs::DefaultDataDir() : o.dataDir;
   if (std::string why; !dataLock.Acquire(dataDir, why)) return Fail(kExitBadArguments, why);
   Prefs::Open(dataDir);
@@ -242,6 +245,8 @@ int Main(int argc, char** argv) {
     Content::ValidateAll();
     ServiceSettings::Current();  // a broken settings file stops the start, as broken content does
     StoreSettings::Current();
+    // The sounds are made here and checked like the rest of the content; no output is no error.
+    Audio::Start({.device = !headless, .muted = o.mute});
     scene->LoadScene(kMainScene);
     if (autoplayLevels >= 0 && !AddAutoplay(*scene, autoplayLevels))
       throw ContentError("--autoplay: this build has no built-in player");
@@ -252,6 +257,7 @@ int Main(int argc, char** argv) {
     if (code == kExitOk) code = CodeAfterRun();  // what the frames rode out still counts
     ServiceSetup::Uninstall();  // the house ads' objects go while their scene is still here
     scene.reset();
+    Audio::Stop();  // completes the --audio-out file
     InputSystem::Stop();
     GuiPass::Uninstall();  // their GL objects go while the context is still current
     UIPass::Uninstall();

@@ -1,5 +1,6 @@
 #include "platform/app/Sandbox.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -9,6 +10,7 @@ namespace sp {
 
 Sandbox::Sandbox(uint64_t seed, double startTime) : clock_(Time::Save()), random_(Random::SaveState()) {
   Log::SetMuted(true);
+  Audio::PushSilence();
   PhysicsSystem::PushIsolated();
   Time::Saved start;
   start.time = start.unscaledTime = startTime;
@@ -22,6 +24,7 @@ Sandbox::~Sandbox() {
   PhysicsSystem::PopIsolated();
   Random::RestoreState(random_);
   Time::Restore(clock_);
+  Audio::PopSilence();
   Log::SetMuted(false);
 }
 

@@ -120,6 +120,23 @@ void PaintPhone(SpriteCanvas& c, bool crossed) {
 }
 void PaintVibration(SpriteCanvas& c) { PaintPhone(c, false); }
 void PaintVibrationOff(SpriteCanvas& c) { PaintPhone(c, true); }
+// A speaker and its sound waves, drawn with the phone's strokes so the two switches match.
+void PaintSpeaker(SpriteCanvas& c, bool crossed) {
+  Vector2 m = Mid(c) + Vector2{-10, 0};
+  std::vector<Vector2> cone{m + Vector2{-14, -14}, m + Vector2{10, -36}, m + Vector2{10, 36},
+                            m + Vector2{-14, 14}};
+  c.Fill(
+      [m, cone](Vector2 p) {
+        return std::min(RoundedBox(p, m + Vector2{-22, 0}, {12, 15}, 3), Convex(p, cone));
+      },
+      kWhite);
+  for (float r : {26.0f, 40.0f})
+    c.Fill([m, r](Vector2 p) { return Arc(p, m + Vector2{8, 0}, r, 5, -kPi / 4, kPi / 4); }, kWhite);
+  if (crossed)
+    c.Fill([m](Vector2 p) { return Segment(p, m + Vector2{-36, -46}, m + Vector2{56, 46}, 5); }, kWhite);
+}
+void PaintSound(SpriteCanvas& c) { PaintSpeaker(c, false); }
+void PaintSoundOff(SpriteCanvas& c) { PaintSpeaker(c, true); }
 std::vector<Vector2> PlayTriangle(Vector2 m, float r) {
   return {m + Vector2{-r * 0.5f, -r * 0.866f}, m + Vector2{r, 0}, m + Vector2{-r * 0.5f, r * 0.866f}};
 }
@@ -230,6 +247,8 @@ const std::vector<SpriteRecipe>& SpriteRecipes() {
       {"Coin", 128, 128, {}, PaintCoin},
       {"Vibration", 128, 128, {}, PaintVibration},
       {"VibrationOff", 128, 128, {}, PaintVibrationOff},
+      {"Sound", 128, 128, {}, PaintSound},
+      {"SoundOff", 128, 128, {}, PaintSoundOff},
       {"Play", 128, 128, {}, PaintPlay},
       {"Ad", 128, 128, {}, PaintAd},
       {"Arrow", 128, 128, {}, PaintArrow},

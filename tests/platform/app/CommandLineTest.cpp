@@ -60,6 +60,11 @@ TEST(CommandLine, GoodArguments) {
       {"--frames 30 --screenshot last.png@30",
        [](const Options& o) { return o.frames == 30 && o.screenshots.at(0).frame == 30; }},
       {"--debug-physics", [](const Options& o) { return o.debugPhysics; }},
+      {"", [](const Options& o) { return !o.mute && o.audioOutFile.empty() && o.audioLogFile.empty(); }},
+      {"--mute --audio-out mix.wav --audio-log=sounds.txt",
+       [](const Options& o) {
+         return o.mute && o.audioOutFile == "mix.wav" && o.audioLogFile == "sounds.txt";
+       }},
       {"--help", [](const Options& o) { return o.help; }},
       {"--frames 5 --frames 9", [](const Options& o) { return o.frames == 9; }},  // the last one counts
   };
@@ -108,6 +113,9 @@ TEST(CommandLine, BadArgumentsGiveOneLineNamingTheOption) {
       {"--input --autoplay", "--input"},
       {"--log=", "--log"},
       {"--headless=yes", "--headless"},
+      {"--audio-out", "--audio-out"},
+      {"--audio-log --mute", "--audio-log"},
+      {"--mute=1", "--mute"},
   };
   for (const auto& c : cases) {
     auto r = CommandLine::Parse(Split(c.line));
@@ -124,7 +132,8 @@ TEST(CommandLine, ArgvFormSkipsTheProgramName) {
   ASSERT_TRUE(r.Ok()) << r.error;
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.screen->height, 1920);
-  EXPECT_NE(CommandLine::Usage().find("--screenshot FILE@N"), std::string::npos);
+  for (const char* option : {"--screenshot FILE@N", "--mute", "--audio-out FILE", "--audio-log FILE"})
+    EXPECT_NE(CommandLine::Usage().find(option), std::string::npos) << option;
 }
 
 }  // namespace

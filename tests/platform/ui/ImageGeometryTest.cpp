@@ -134,8 +134,8 @@ TEST(ImageGeometryTest, ImageComponentDrawsItsSpriteOrPlainWhite) {
 TEST(SpriteAtlasTest, EverySpriteIsPaintedInsideItsOwnPlace) {
   const SpriteAtlas& atlas = SpriteAtlas::Instance();
   for (const char* name :
-       {"Circle", "RoundedRect", "Coin", "Vibration", "VibrationOff", "Ad", "Play", "Arrow", "Star", "Heart",
-        "Check", "Cross", "Ring", "Glow", "Dot", "Triangle", "RoundedFrame"}) {
+       {"Circle", "RoundedRect", "Coin", "Vibration", "VibrationOff", "Sound", "SoundOff", "Ad", "Play",
+        "Arrow", "Star", "Heart", "Check", "Cross", "Ring", "Glow", "Dot", "Triangle", "RoundedFrame"}) {
     const Sprite* s = atlas.Find(name);
     ASSERT_TRUE(s) << name;
     int opaque = 0;

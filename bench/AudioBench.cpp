@@ -1,0 +1,77 @@
+// The mixer's cost on the audio thread, as the output's callback asks for it: blocks of 512
+// stereo frames at 48 kHz with 16 of the game's sounds playing at once, each at its own pitch and
+// pan. The counter "core_percent" is the share of one core the mix takes in real time (the time
+// of a block over the 10.7 ms it lasts); "allocs" the heap allocations a block makes (the
+// allocation hook of AllocationCounter.cpp: the callback must make none). Also the start-up cost
+// of making every sound from its recipe.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/content/Resources.h"
+
+namespace sp {
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kBlock = 512;
+constexpr int kPlaying = 16;
+
+std::vector<Mixer::Clip> Clips(const SoundBank& bank) {
+  std::vector<Mixer::Clip> clips;
+  for (int i = 0; i < bank.size(); ++i)
+    clips.push_back({bank.at(i).samples.data(), static_cast<uint32_t>(bank.at(i).samples.size()),
+                     SoundBank::kSampleRate});
+  return clips;
+}
+
+void BM_Audio_MixerBlock(benchmark::State& state) {
+  Resources::SetSearchPath({});
+  const SoundBank bank = SoundBank::Load();
+  Mixer mixer(Clips(bank), kRate);
+  std::vector<float> out(kBlock * 2);
+  uint64_t allocations = 0, started = 0;
+  std::chrono::duration<double> rendering{0};
+  int64_t voices = 0;
+  for (auto _ : state) {
+    // Keep 16 playing: start again, round the bank, what has ended (the game thread's part).
+    for (int i = mixer.ActiveVoices(); i < kPlaying; ++i, ++started)
+      mixer.Submit({Mixer::Command::Kind::Play,
+                    static_cast<uint16_t>(started % static_cast<uint64_t>(bank.size())), 0.3f,
+                    std::exp2(static_cast<float>(started % 7) / 12),
+                    static_cast<float>(started % 5) * 0.4f - 0.8f});
+    bench::AllocationScope scope;
+    const auto begin = std::chrono::steady_clock::now();
+    mixer.Render(out.data(), kBlock);  // what the callback runs
+    rendering += std::chrono::steady_clock::now() - begin;
+    allocations += scope.Count();
+    voices += mixer.ActiveVoices();
+    benchmark::DoNotOptimize(out.data());
+  }
+  const double blockSeconds = static_cast<double>(kBlock) / kRate;
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["core_percent"] = rendering.count() / (iterations * blockSeconds) * 100;
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  state.counters["voices"] =
+      benchmark::Counter(static_cast<double>(voices), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_Audio_MixerBlock)->Unit(benchmark::kMicrosecond);
+
+// Every sound of the game made from its recipe, as the game does once when it starts.
+void BM_Audio_MakeSounds(benchmark::State& state) {
+  Resources::SetSearchPath({});
+  for (auto _ : state) {
+    SoundBank bank = SoundBank::Load();
+    benchmark::DoNotOptimize(bank.size());
+  }
+}
+BENCHMARK(BM_Audio_MakeSounds)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace sp

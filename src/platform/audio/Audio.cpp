@@ -1,0 +1,202 @@
+#include "platform/audio/Audio.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "platform/app/FrameLoop.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/audio/WavFile.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+
+namespace sp::Audio {
+
+namespace {
+
+constexpr int kFileRate = SoundBank::kSampleRate;
+constexpr int kMaxBlockFrames = kFileRate;  // a frame of at most a second
+
+struct State {
+  SoundBank bank;
+  std::vector<double> lastStart;   // unscaled seconds, a sound each
+  std::unique_ptr<Mixer> live;     // pulled by the output's thread
+  std::unique_ptr<Mixer> offline;  // rendered by the frame loop into the WAV file
+  std::vector<float> block;        // the offline mixer's frame of samples
+  double owedFrames = 0;           // of the WAV file, carried from frame to frame
+  int hook = 0;
+  bool resumed = false;
+  std::set<std::string, std::less<>> missing;  // paths already reported
+};
+
+std::unique_ptr<State> gState;
+WavFile gMix;
+std::FILE* gRecord = nullptr;
+bool gMuted = false;
+int gSilence = 0;
+
+// Locale-free "-1.250".
+void AppendFixed3(std::string& out, float v) {
+  long t = std::lround(static_cast<double>(v) * 1000);
+  if (t < 0) out += '-', t = -t;
+  out += std::to_string(t / 1000);
+  out += '.';
+  const long frac = t % 1000;
+  out += static_cast<char>('0' + frac / 100);
+  out += static_cast<char>('0' + frac / 10 % 10);
+  out += static_cast<char>('0' + frac % 10);
+}
+
+void PullLive(void* user, float* out, int frames) {
+  static_cast<std::unique_ptr<Mixer>*>(user)->get()->Render(out, frames);
+}
+
+std::vector<Mixer::Clip> Clips(const SoundBank& bank) {
+  std::vector<Mixer::Clip> clips;
+  for (int i = 0; i < bank.size(); ++i) {
+    const auto& s = bank.at(i).samples;
+    clips.push_back({s.data(), static_cast<uint32_t>(s.size()), SoundBank::kSampleRate});
+  }
+  return clips;
+}
+
+// End of a frame: the first press resumes a waiting output; the frame's share of the mix goes to
+// the file. The share follows the frame's own length, so the file runs with the game's clock.
+void EndOfFrame() {
+  State& s = *gState;
+  if (!s.resumed && Input::GetPointerDown()) {
+    AudioDevice::Resume();
+    s.resumed = true;
+  }
+  if (!s.offline) return;
+  s.owedFrames += static_cast<double>(Time::UnscaledDeltaTime()) * kFileRate;
+  int frames = static_cast<int>(std::floor(s.owedFrames));
+  frames = std::min(frames, kMaxBlockFrames);
+  s.owedFrames -= std::floor(s.owedFrames);
+  if (frames <= 0) return;
+  s.offline->Render(s.block.data(), frames);
+  gMix.Write(s.block.data(), static_cast<size_t>(frames));
+}
+
+// Closes the output and leaves the frame loop; the files stay open.
+void Halt() {
+  AudioDevice::Close();  // the output's thread is done with the mixer once this returns
+  if (gState) FrameLoop::Remove(gState->hook);
+  gState.reset();
+}
+
+// A command for the whole mix, to both mixers (an output still waiting for its first touch keeps
+// it: a few such commands never fill its ring, unlike the sounds of a whole start screen).
+void SendToBoth(const Mixer::Command& c) {
+  if (!gState) return;
+  if (gState->live) gState->live->Submit(c);
+  if (gState->offline) gState->offline->Submit(c);
+}
+
+}  // namespace
+
+bool OpenFiles(const std::string& mixFile, const std::string& recordFile, std::string& error) {
+  if (!mixFile.empty() && !gMix.Open(mixFile, kFileRate, 2)) {
+    error = "cannot write the audio file '" + mixFile + "'";
+    return false;
+  }
+  if (!recordFile.empty()) {
+    if (gRecord) std::fclose(gRecord);
+    gRecord = WavFile::OpenPrivate(recordFile, "w");
+    if (!gRecord) {
+      gMix.Close();
+      error = "cannot write the audio record '" + recordFile + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+void Start(const Settings& settings) {
+  Halt();
+  auto state = std::make_unique<State>();
+  state->bank = SoundBank::Load();  // raises before anything else changes
+  state->lastStart.assign(static_cast<size_t>(state->bank.size()), -std::numeric_limits<double>::infinity());
+  gMuted = settings.muted;
+  if (settings.device) {
+    // The output calls back with the address of the mixer's slot: the mixer is made once the
+    // rate is known, and the output pulls only after Start.
+    const int rate = AudioDevice::Open(SoundBank::kSampleRate, PullLive, &state->live);
+    if (rate > 0) {
+      state->live = std::make_unique<Mixer>(Clips(state->bank), rate);
+      AudioDevice::Start();
+    }
+  }
+  if (gMix.IsOpen()) {
+    state->offline = std::make_unique<Mixer>(Clips(state->bank), kFileRate);
+    state->block.assign(static_cast<size_t>(kMaxBlockFrames) * 2, 0.0f);
+  }
+  gState = std::move(state);
+  gState->hook = FrameLoop::On(FrameLoop::Phase::Present, EndOfFrame);
+}
+
+void Stop() {
+  Halt();
+  if (!gMix.Close()) Log::Error("Audio: the audio file could not be completed");
+  if (gRecord) std::fclose(gRecord);
+  gRecord = nullptr;
+  gMuted = false;
+}
+
+bool Started() { return gState != nullptr; }
+
+void Play(std::string_view path, float gain, float pitch, float pan) {
+  if (!gState || gMuted || gSilence > 0) return;
+  State& s = *gState;
+  const int id = s.bank.Find(path);
+  if (id < 0) {
+    if (s.missing.insert(std::string(path)).second) Log::Error("Audio: no sound '" + std::string(path) + "'");
+    return;
+  }
+  const double now = Time::UnscaledTime();
+  double& last = s.lastStart[static_cast<size_t>(id)];
+  if (now - last < s.bank.at(id).cooldown) return;
+  last = now;
+
+  const Mixer::Command c{Mixer::Command::Kind::Play, static_cast<uint16_t>(id), gain, pitch, pan};
+  if (s.live && AudioDevice::Pulling()) s.live->Submit(c);
+  if (s.offline) s.offline->Submit(c);
+  if (gRecord) {
+    std::string line = std::to_string(Time::FrameCount());
+    line += ' ';
+    line += path;
+    line += " gain=";
+    AppendFixed3(line, gain);
+    line += " pitch=";
+    AppendFixed3(line, pitch);
+    line += " pan=";
+    AppendFixed3(line, pan);
+    line += '\n';
+    std::fputs(line.c_str(), gRecord);
+    std::fflush(gRecord);
+  }
+}
+
+void StopAll() { SendToBoth({Mixer::Command::Kind::StopAll, 0, 0, 1, 0}); }
+
+void SetMasterGain(float gain) { SendToBoth({Mixer::Command::Kind::MasterGain, 0, gain, 1, 0}); }
+
+bool Has(std::string_view path) { return gState && gState->bank.Find(path) >= 0; }
+
+void SetMuted(bool muted) { gMuted = muted; }
+bool Muted() { return gMuted; }
+void PushSilence() { ++gSilence; }
+void PopSilence() {
+  if (gSilence > 0) --gSilence;
+}
+
+const SoundBank* Bank() { return gState ? &gState->bank : nullptr; }
+
+}  // namespace sp::Audio

@@ -1,0 +1,65 @@
+#pragma once
+// The audio room's front: the game says which sound to start, and the room makes the sounds,
+// mixes them and sends the mix to the system's output, to a WAV file (--audio-out), or both. It
+// also keeps its own record of every sound it starts (--audio-log), one line a sound:
+//   <frame> <path> gain=<g> pitch=<p> pan=<x>       e.g.  "212 Audio/Join gain=1.000 pitch=1.122 pan=0.000"
+// (the frame as Time::FrameCount counts it; three decimals, a point whatever the culture). The
+// engine log never hears of sounds.
+//
+// Main thread only; the output's own thread only ever runs the mixer. Before Start, and after
+// Stop, every call does nothing, so code that plays sounds runs the same in tests without audio.
+
+#include <string>
+#include <string_view>
+
+namespace sp {
+
+class SoundBank;
+
+namespace Audio {
+
+struct Settings {
+  bool device = true;  // try the system's output (none is no error)
+  bool muted = false;  // --mute: nothing plays in this run
+};
+
+// Opens the files asked for on the command line, before anything starts, so that a path that
+// cannot be written is a bad argument: `mixFile` receives the whole run's mix as 48 kHz 16-bit
+// stereo WAV, `recordFile` the record of started sounds. Empty paths are not opened. False with a
+// one-line `error`.
+bool OpenFiles(const std::string& mixFile, const std::string& recordFile, std::string& error);
+
+// Makes every sound from "Audio/Sounds" (a broken recipe raises its ContentError), opens the
+// output when asked, and joins the frame loop: at the end of each frame the frame's share of the
+// mix goes to the WAV file, and the first press of the pointer resumes an output that waits for
+// one (browsers).
+void Start(const Settings& settings);
+// Closes the output, completes and closes the files, and frees the sounds.
+void Stop();
+bool Started();
+
+// Starts the sound at `path` ("Audio/Join"): `gain` 0 to 4, `pitch` 0.25 to 4 (2 is an octave up),
+// `pan` −1 (left) to 1 (right). Nothing happens while muted or silenced, or when the same sound
+// started less than its cooldown ago. A path that names no sound is a content fault: logged as
+// an error, once a path.
+void Play(std::string_view path, float gain = 1, float pitch = 1, float pan = 0);
+// Fades out every sound that is playing.
+void StopAll();
+// The level of the whole mix (1 as the sounds are made, 0 silent, up to 4), before the limiter.
+void SetMasterGain(float gain);
+// Whether a sound exists at `path` (false before Start).
+bool Has(std::string_view path);
+
+// --mute: sound off for the run, whatever the player's setting.
+void SetMuted(bool muted);
+bool Muted();
+// While any silence is held nothing starts: a simulation run beside the game (the stage solver's
+// sandbox) plays launches of its own that must not be heard. Nests.
+void PushSilence();
+void PopSilence();
+
+// The sounds made at Start (null before).
+const SoundBank* Bank();
+
+}  // namespace Audio
+}  // namespace sp

@@ -1,0 +1,222 @@
+// The game's sounds through the executable, as a user or a test harness runs it: the record of
+// started sounds (--audio-log) follows a replayed stage event by event and frame by frame, the
+// engine log does not change for it, renders of the mix (--audio-out) repeat to the byte, silent
+// runs render silence, and broken recipes or unwritable files stop the start like other faults.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../support/Command.h"
+#include "../support/TempDir.h"
+
+namespace sp {
+namespace {
+
+using GameRun = test::CommandRun;  // stdout and stderr together
+
+// The arguments are the test's own; paths come from its temporary folder.
+GameRun Game(const std::string& args, const std::string& env = "") {
+  return test::RunCommand(env + " '" SP_GAME_EXE "' " + args + " 2>&1");
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+std::vector<char> Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+struct Started {
+  int frame = 0;
+  std::string sound;  // after "Audio/"
+  float gain = 1, pitch = 1, pan = 0;
+};
+
+std::vector<Started> Record(const std::string& path) {
+  std::vector<Started> out;
+  for (const std::string& line : Lines(path)) {
+    std::istringstream in(line);
+    Started s;
+    std::string path, gain, pitch, pan;
+    in >> s.frame >> path >> gain >> pitch >> pan;
+    s.sound = path.substr(path.find('/') + 1);
+    s.gain = std::stof(gain.substr(5));
+    s.pitch = std::stof(pitch.substr(6));
+    s.pan = std::stof(pan.substr(4));
+    out.push_back(s);
+  }
+  return out;
+}
+
+int CountPrefix(const std::vector<std::string>& lines, const std::string& prefix) {
+  return static_cast<int>(
+      std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+}
+
+// Stage 1 at 1080x1920: the vibration button, then a pull straight down from the player, so the
+// launch runs up through the three allies into the boss and wins.
+constexpr const char* kStageOne =
+    "5 down 840 260\n6 up 840 260\n"
+    "20 down 540 370\n22 move 540 330\n24 move 540 290\n26 move 540 250\n28 move 540 200\n"
+    "30 move 540 150\n32 up 540 150\n";
+constexpr int kPressFrame = 5, kReleaseFrame = 32, kFrames = 200;
+
+class AudioRun : public testing::Test {
+ protected:
+  void SetUp() override { WriteFile(dir.File("stage1.txt"), kStageOne); }
+  std::string Replay(const std::string& data) const {
+    return "--headless --seed 3 --culture en-US --frames " + std::to_string(kFrames) + " --input " +
+           dir.File("stage1.txt") + " --data-dir " + dir.File(data);
+  }
+  test::TempDir dir;
+};
+
+TEST_F(AudioRun, AReplayedStageSoundsEachEventInOrderInItsFrame) {
+  GameRun r = Game(Replay("a") + " --audio-log " + dir.File("sounds.txt") + " --log " + dir.File("a.log"));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output, "");
+  const std::vector<Started> sounds = Record(dir.File("sounds.txt"));
+  const std::vector<std::string> log = Lines(dir.File("a.log"));
+
+  // The order of what happened, each pull creak aside.
+  std::vector<std::string> order;
+  std::vector<Started> pulls, joins, coins;
+  for (const Started& s : sounds) {
+    if (s.sound == "Pull") pulls.push_back(s);
+    if (s.sound == "Join") joins.push_back(s);
+    if (s.sound == "Coin") coins.push_back(s);
+    if (s.sound != "Pull") order.push_back(s.sound);
+  }
+  ASSERT_EQ(CountPrefix(log, "ChangeFollower("), 3) << "the replay should still gather the three allies";
+  EXPECT_EQ(order, (std::vector<std::string>{"Click", "Launch", "Join", "Join", "Join", "Match", "Win", "Coin",
+                                             "Coin", "Coin"}));
+  ASSERT_EQ(sounds.front().sound, "Click");
+  EXPECT_EQ(sounds.front().frame, kPressFrame);
+
+  // The band creaks while it is pulled, a step higher each time; the whoosh comes with the release.
+  ASSERT_GE(pulls.size(), 2u);
+  for (size_t i = 0; i < pulls.size(); ++i) {
+    EXPECT_GT(pulls[i].frame, 20);
+    EXPECT_LT(pulls[i].frame, kReleaseFrame);
+    if (i > 0) {
+      EXPECT_GT(pulls[i].pitch, pulls[i - 1].pitch);
+    }
+  }
+  const auto launch = std::find_if(sounds.begin(), sounds.end(), [](const Started& s) { return s.sound == "Launch"; });
+  EXPECT_EQ(launch->frame, kReleaseFrame);
+
+  // Each ally pops a step higher than the one before; its coins land half a second later in its key.
+  ASSERT_EQ(joins.size(), 3u);
+  ASSERT_EQ(coins.size(), 3u);
+  EXPECT_EQ(CountPrefix(log, "GetMoney("), 3);
+  for (size_t i = 0; i < joins.size(); ++i) {
+    EXPECT_GT(joins[i].frame, kReleaseFrame);
+    if (i > 0) {
+      EXPECT_GT(joins[i].pitch, joins[i - 1].pitch);
+    }
+    EXPECT_NEAR(coins[i].frame - joins[i].frame, 16, 2) << i;
+    EXPECT_FLOAT_EQ(coins[i].pitch, joins[i].pitch) << i;
+  }
+  // The match and the won match's fanfare come together, after the last ally.
+  const auto match = std::find_if(sounds.begin(), sounds.end(), [](const Started& s) { return s.sound == "Match"; });
+  const auto win = std::find_if(sounds.begin(), sounds.end(), [](const Started& s) { return s.sound == "Win"; });
+  EXPECT_GT(match->frame, joins.back().frame);
+  EXPECT_EQ(win->frame, match->frame);
+
+  // The engine log is the same line for line with or without the sounds' record.
+  GameRun quiet = Game(Replay("b") + " --log " + dir.File("b.log"));
+  ASSERT_EQ(quiet.exitCode, 0) << quiet.output;
+  EXPECT_EQ(Lines(dir.File("b.log")), log);
+}
+
+TEST_F(AudioRun, TwoRendersOfOneReplayAreTheSameToTheByte) {
+  for (const char* run : {"a", "b"}) {
+    GameRun r = Game(Replay(run) + " --audio-out " + dir.File(std::string(run) + ".wav"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+  }
+  const std::vector<char> a = Bytes(dir.File("a.wav")), b = Bytes(dir.File("b.wav"));
+  ASSERT_EQ(a.size(), 44u + kFrames * 1600 * 4) << "48 kHz stereo, 16 bits, for 200 frames of 1/30 s";
+  EXPECT_TRUE(a == b) << "the two renders differ";
+  EXPECT_TRUE(std::any_of(a.begin() + 44, a.end(), [](char c) { return c != 0; })) << "the render is silent";
+}
+
+TEST_F(AudioRun, SilentRunsRenderSilenceAndMuteLeavesTheStoredSwitchAlone) {
+  // A store whose player switched sound off.
+  WriteFile(dir.File("off/prefs.json"), R"({"vibration": 1, "startDateTime": "2026/12/22 21:05:09", "sound": 0})");
+  struct Case {
+    const char* label;
+    std::string args;
+    int storedAfter;  // "sound" in the store after the run
+  } cases[] = {
+      {"nothing happens", "--headless --frames 90 --data-dir " + dir.File("idle"), 1},
+      {"--mute", Replay("muted") + " --mute", 1},
+      {"switched off", Replay("off"), 0},
+  };
+  for (const Case& c : cases) {
+    const std::string wav = dir.File("silent.wav"), record = dir.File("silent.txt");
+    GameRun r = Game(c.args + " --audio-out " + wav + " --audio-log " + record);
+    ASSERT_EQ(r.exitCode, 0) << c.label << ": " << r.output;
+    const std::vector<char> bytes = Bytes(wav);
+    ASSERT_GT(bytes.size(), 44u + 80 * 1600 * 4) << c.label;
+    EXPECT_TRUE(std::all_of(bytes.begin() + 44, bytes.end(), [](char b) { return b == 0; })) << c.label;
+    EXPECT_TRUE(Lines(record).empty()) << c.label;
+    const std::string data = c.args.substr(c.args.find("--data-dir ") + 11);
+    std::ifstream prefs(data.substr(0, data.find(' ')) + "/prefs.json");
+    const std::string stored{std::istreambuf_iterator<char>(prefs), std::istreambuf_iterator<char>()};
+    EXPECT_NE(stored.find("\"sound\": " + std::to_string(c.storedAfter)), std::string::npos)
+        << c.label << ": " << stored;
+  }
+}
+
+TEST_F(AudioRun, BrokenRecipesAndUnwritableFilesStopTheStartWithOneLine) {
+  WriteFile(dir.File("broken/Audio/Sounds.json"),
+            R"({ "sounds": { "Join": { "layers": [ { "wave": "sine", "note": "X9" } ] } } })");
+  const std::string run = "--headless --frames 1 --data-dir " + dir.File("data");
+  struct Case {
+    const char* label;
+    std::string args;
+    int exitCode;
+    const char* mentions;
+  } cases[] = {
+      {"broken recipe", run + " --assets " + dir.File("broken"), 3,
+       "Audio/Sounds.json: /sounds/Join/layers/0/note: 'X9' is not a note"},
+      {"unwritable mix", run + " --audio-out " + dir.File("no/such/mix.wav"), 2, "cannot write the audio file"},
+      {"unwritable record", run + " --audio-log " + dir.File("no/such/sounds.txt"), 2,
+       "cannot write the audio record"},
+      {"mix without a file", run + " --audio-out", 2, "--audio-out needs a value"},
+  };
+  for (const Case& c : cases) {
+    GameRun r = Game(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.label << ": " << r.output;
+    EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.label << ": " << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << c.label << ": " << r.output;
+  }
+}
+
+// A window on a machine without sound hardware: no output is no error, and the system's sound
+// libraries say nothing on the game's stderr.
+TEST_F(AudioRun, NoSoundDeviceIsNoError) {
+  GameRun r = Game("--frames 3 --data-dir " + dir.File("data") + " --audio-log " + dir.File("s.txt"),
+                   "SDL_VIDEODRIVER=offscreen");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output, "");
+}
+
+}  // namespace
+}  // namespace sp

@@ -1,0 +1,166 @@
+// The mixer: each voice's gain, pitch and pan, the voice limit, fading out, the master gain, and
+// the limiter that keeps a pile of sounds under full scale, the game's own sounds included.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/audio/Mixer.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/content/Resources.h"
+
+namespace sp {
+namespace {
+
+constexpr int kRate = 48000;
+
+struct Rendered {
+  std::vector<float> left, right;
+  float Peak() const {
+    float p = 0;
+    for (size_t i = 0; i < left.size(); ++i) p = std::max({p, std::fabs(left[i]), std::fabs(right[i])});
+    return p;
+  }
+  static double Energy(const std::vector<float>& s) {
+    double e = 0;
+    for (float v : s) e += double(v) * v;
+    return e;
+  }
+  // The last frame that is not silent, +1.
+  size_t Length() const {
+    size_t n = left.size();
+    while (n > 0 && left[n - 1] == 0 && right[n - 1] == 0) --n;
+    return n;
+  }
+};
+
+// `frames` frames rendered in blocks of `block`, as the audio callback asks for them.
+Rendered Render(Mixer& m, int frames, int block = 512) {
+  Rendered r;
+  std::vector<float> buf(static_cast<size_t>(block) * 2);
+  for (int done = 0; done < frames; done += block) {
+    const int n = std::min(block, frames - done);
+    m.Render(buf.data(), n);
+    for (int i = 0; i < n; ++i) r.left.push_back(buf[2 * i]), r.right.push_back(buf[2 * i + 1]);
+  }
+  return r;
+}
+
+Mixer::Command Play(uint16_t clip, float gain = 1, float pitch = 1, float pan = 0) {
+  return {Mixer::Command::Kind::Play, clip, gain, pitch, pan};
+}
+
+// A steady tone of `seconds`: a constant level, so gains can be read straight off the output.
+std::vector<float> Flat(float level, float seconds) {
+  return std::vector<float>(static_cast<size_t>(seconds * kRate), level);
+}
+
+TEST(Mixer, PanSplitsAVoiceAtConstantPowerAndGainScalesIt) {
+  const std::vector<float> clip = Flat(0.5f, 0.1f);
+  struct Case {
+    float pan, gain;
+    float left, right;  // the output level of each side
+  } cases[] = {{-1, 1, 0.5f, 0},
+               {1, 1, 0, 0.5f},
+               {0, 1, 0.5f * 0.70711f, 0.5f * 0.70711f},
+               {0, 0.5f, 0.25f * 0.70711f, 0.25f * 0.70711f},
+               {-0.5f, 1, 0.5f * 0.92388f, 0.5f * 0.38268f}};
+  for (const Case& c : cases) {
+    Mixer m({{clip.data(), static_cast<uint32_t>(clip.size()), kRate}}, kRate);
+    ASSERT_TRUE(m.Submit(Play(0, c.gain, 1, c.pan)));
+    const Rendered r = Render(m, 2000);
+    EXPECT_NEAR(r.left[1000], c.left, 1e-4f) << c.pan << " " << c.gain;
+    EXPECT_NEAR(r.right[1000], c.right, 1e-4f) << c.pan << " " << c.gain;
+  }
+}
+
+TEST(Mixer, PitchPlaysFasterOrSlowerAndTheDeviceRateIsFollowed) {
+  const std::vector<float> clip = Flat(0.3f, 0.1f);  // 4800 samples
+  struct Case {
+    float pitch;
+    int outputRate;
+    size_t length;  // output frames
+  } cases[] = {{1, kRate, 4799}, {2, kRate, 2400}, {0.5f, kRate, 9598}, {1, 44100, 4409}};
+  for (const Case& c : cases) {
+    Mixer m({{clip.data(), static_cast<uint32_t>(clip.size()), kRate}}, c.outputRate);
+    m.Submit(Play(0, 1, c.pitch));
+    EXPECT_NEAR(static_cast<double>(Render(m, 12000).Length()), static_cast<double>(c.length), 2)
+        << c.pitch << " at " << c.outputRate;
+    EXPECT_EQ(m.ActiveVoices(), 0) << "a voice is free again at the end of its sound";
+  }
+}
+
+TEST(Mixer, VoicesAreLimitedAndAFullMixerTakesTheVoiceNearestItsEnd) {
+  const std::vector<float> longClip = Flat(0.01f, 1), shortClip = Flat(0.01f, 0.2f);
+  Mixer m({{longClip.data(), static_cast<uint32_t>(longClip.size()), kRate},
+           {shortClip.data(), static_cast<uint32_t>(shortClip.size()), kRate}},
+          kRate);
+  m.Submit(Play(1, 1, 1, 1));  // ends first: the one to go
+  for (int i = 1; i < Mixer::kVoices; ++i) m.Submit(Play(0, 1, 1, -1));
+  Render(m, 100);
+  EXPECT_EQ(m.ActiveVoices(), Mixer::kVoices);
+  m.Submit(Play(0, 1, 1, 1));
+  const Rendered r = Render(m, kRate / 2);
+  EXPECT_EQ(m.ActiveVoices(), Mixer::kVoices);
+  // Every long sound on the left plays on; the new one sounds on the right after the short one
+  // would have ended.
+  EXPECT_NEAR(r.left[20000], 0.01f * (Mixer::kVoices - 1), 1e-4f);
+  EXPECT_NEAR(r.right[20000], 0.01f, 1e-4f);
+  EXPECT_FALSE(m.Submit(Play(2))) << "an unknown clip";
+}
+
+TEST(Mixer, StopAllFadesEveryVoiceOutQuickly) {
+  const std::vector<float> clip = Flat(0.2f, 1);
+  Mixer m({{clip.data(), static_cast<uint32_t>(clip.size()), kRate}}, kRate);
+  for (int i = 0; i < 3; ++i) m.Submit(Play(0));
+  Render(m, 1000);
+  m.Submit({Mixer::Command::Kind::StopAll});
+  const Rendered r = Render(m, 2000);
+  const size_t fade = static_cast<size_t>(Mixer::kStopFade * kRate);
+  EXPECT_GT(r.left[0], r.left[fade / 2]) << "it fades rather than cuts";
+  EXPECT_GT(r.left[fade / 2], 0);
+  EXPECT_LE(r.Length(), fade + 1);
+  EXPECT_EQ(m.ActiveVoices(), 0);
+}
+
+TEST(Mixer, TheLimiterHoldsAPileOfSoundsUnderTheCeilingAndGivesTheLevelBack) {
+  const std::vector<float> loud = Flat(0.8f, 0.3f), quiet = Flat(0.1f, 2);
+  Mixer m({{loud.data(), static_cast<uint32_t>(loud.size()), kRate},
+           {quiet.data(), static_cast<uint32_t>(quiet.size()), kRate}},
+          kRate);
+  m.Submit(Play(1, 1, 1, -1));
+  for (int i = 0; i < 10; ++i) m.Submit(Play(0, 1, 1, -1));  // 8.1 on the left
+  const Rendered r = Render(m, kRate);
+  EXPECT_LE(r.Peak(), Mixer::kCeiling);
+  EXPECT_NEAR(r.left[1000], Mixer::kCeiling, 1e-3f) << "held at the ceiling, not silenced";
+  // A second after the pile ended the quiet sound is back near its own level.
+  EXPECT_NEAR(r.left[kRate - 1], 0.1f, 0.005f);
+  // The master gain scales the whole mix.
+  m.Submit({Mixer::Command::Kind::MasterGain, 0, 0.5f});
+  EXPECT_NEAR(Render(m, 1000).left[999], 0.05f, 0.003f);
+}
+
+// The game's own join, started 32 times at once with the pitches a big party climbs through:
+// under full scale, and still loud.
+TEST(Mixer, ThirtyTwoJoinsAtOnceStayUnderFullScale) {
+  Resources::SetSearchPath({});
+  const SoundBank bank = SoundBank::Load();
+  const int join = bank.Find("Audio/Join");
+  ASSERT_GE(join, 0);
+  std::vector<Mixer::Clip> clips;
+  for (int i = 0; i < bank.size(); ++i)
+    clips.push_back({bank.at(i).samples.data(), static_cast<uint32_t>(bank.at(i).samples.size()),
+                     SoundBank::kSampleRate});
+  Mixer m(clips, kRate);
+  for (int i = 0; i < 32; ++i)
+    ASSERT_TRUE(
+        m.Submit(Play(static_cast<uint16_t>(join), 1, std::exp2((i % 12) / 12.0f), (i % 5 - 2) * 0.3f)));
+  const Rendered r = Render(m, kRate / 2);
+  EXPECT_LT(r.Peak(), 1.0f);
+  EXPECT_LE(r.Peak(), Mixer::kCeiling);
+  EXPECT_GT(r.Peak(), 0.5f);
+}
+
+}  // namespace
+}  // namespace sp

@@ -23,11 +23,8 @@
 #include "platform/ui/FontLibrary.h"
 
 namespace sp {
-// Stand-ins for the rooms the font room asks: an English device, errors on stdout.
+// A stand-in for the room the font room asks: an English device.
 SystemLanguage App::Language() { return SystemLanguage::English; }
-void Log::Error(std::string_view line) {
-  std::printf("web-fonts-probe: logged \"%.*s\"\n", static_cast<int>(line.size()), line.data());
-}
 }  // namespace sp
 
 namespace {
@@ -56,6 +53,11 @@ std::u32string Decode(const std::string& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // What the font room logs (an error, a character without a glyph) shows in the probe's output.
+  sp::Log::SetEnabled(true);
+  sp::Log::AddSink([](std::string_view line) {
+    std::printf("web-fonts-probe: logged \"%.*s\"\n", static_cast<int>(line.size()), line.data());
+  });
   using sp::FontLanguage;
   if (argc != 2) return 2;
   std::ifstream in(argv[1], std::ios::binary);

@@ -54,6 +54,7 @@ fi
 
 em++ -std=c++20 -O1 -Wall -Wextra -I"$root/src" -isystem /usr/include/stb "$root/tests/web/WebFontsProbe.cpp" \
   "$ui/FontLibrary.cpp" "$ui/FontFace.cpp" "$ui/FontFile.cpp" "$ui/FontLocations_web.cpp" "$ui/GlyphAtlas.cpp" \
+  "$root/src/platform/core/Log.cpp" "$root/src/platform/core/RunFaults.cpp" \
   --embed-file "$work/fonts@/fonts" --embed-file "$root/assets/Text/Keyword.csv@/Keyword.csv" \
   -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -o "$work/web-fonts-probe.js"
 node "$work/web-fonts-probe.js" /Keyword.csv

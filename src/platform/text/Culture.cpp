@@ -508,11 +508,25 @@ std::optional<DateTime> ReadGeneral(const State& s, std::string_view text) {
   return DateTime::Make(t.year, t.month, t.day, t.hour, t.minute, t.second);
 }
 
+// Whether the text begins (after spaces and marks) with a number of three digits or more.
+bool YearFirst(std::string_view text) {
+  size_t i = 0;
+  // Spaces, and the bytes of other characters (a bidirectional mark) before the number.
+  while (i < text.size() && (text[i] == ' ' || static_cast<unsigned char>(text[i]) >= 0x80)) ++i;
+  size_t digits = 0;
+  while (i + digits < text.size() && text[i + digits] >= '0' && text[i + digits] <= '9') ++digits;
+  return digits >= 3;
+}
+
 }  // namespace
 
 std::optional<DateTime> Culture::ParseDateTime(std::string_view text) {
   const State& s = S();
-  // The display form first, by its own pattern: a time-first form ("12:05:01 7/4/30") would
+  // The stored form (a year of three digits or more first) as it was written: the display
+  // pattern would take "0007/01/02" for another date.
+  if (YearFirst(text))
+    if (auto stored = ScanDateTime(s, text)) return stored;
+  // Then the display form, by its own pattern: a time-first form ("12:05:01 7/4/30") would
   // pass the lenient reader as another date.
   if (auto general = ReadGeneral(s, text)) return general;
   return ScanDateTime(s, text);

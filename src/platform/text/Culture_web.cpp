@@ -629,7 +629,13 @@ std::optional<DateTime> Culture::ParseDateTime(std::string_view text) {
   }
 
   if (s.calendar == "gregorian") {
-    if (yearDigits <= 2) year += year <= 49 ? 2000 : 1900;
+    // A two-digit year falls in the hundred years from 80 before this one, as the desktop's ICU
+    // reads the display form.
+    if (yearDigits <= 2) {
+      const int start = DateTime::UtcNow().year - 80;
+      year += start - start % 100;
+      if (year < start) year += 100;
+    }
   } else {
     // Count the date in the culture's calendar, then take the Gregorian date of that day.
     auto dayNumber = DayOfCultureDate(s, year, month, day);

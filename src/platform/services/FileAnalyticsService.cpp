@@ -5,25 +5,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
-#include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/services/AnalyticsLine.h"
 
 namespace sp {
-
-namespace {
-
-std::string UtcNowText() {
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return buffer;
-}
-
-}  // namespace
 
 FileAnalyticsService::FileAnalyticsService(std::string dataDir) {
   path_ = dataDir.empty() ? std::string(kFileName) : dataDir + "/" + kFileName;
@@ -50,8 +36,7 @@ bool FileAnalyticsService::Open() {
 
 void FileAnalyticsService::SendEvent(const std::string& name, const Parameters& parameters) {
   if (!Open()) return;
-  nlohmann::json line = {{"time", UtcNowText()}, {"event", name}, {"parameters", parameters}};
-  std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  const std::string text = AnalyticsLine(name, parameters);
   // One write per line: with O_APPEND a line is never interleaved with another writer's.
   const char* p = text.data();
   size_t left = text.size();

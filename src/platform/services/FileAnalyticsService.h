@@ -35,8 +35,9 @@ class FileAnalyticsService final : public AnalyticsService {
   std::string path_;
   std::string appId_;
   bool initialized_ = false;
-  int fd_ = -1;
-  bool reported_ = false;  // an I/O failure has been logged
+  // The desktop's file; the browser's twin keeps the events in the page's storage instead.
+  [[maybe_unused]] int fd_ = -1;
+  [[maybe_unused]] bool reported_ = false;  // an I/O failure has been logged
 };
 
 }  // namespace sp

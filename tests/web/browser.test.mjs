@@ -84,6 +84,29 @@ describe('first launch', () => {
   }));
 });
 
+describe('stored progress that cannot be read', () => {
+  test('is set aside with one line, and the game starts from the defaults', () => inContext(async (context) => {
+    const first = await openPage(context, server.url + '?log=1');
+    await waitForLine(first.console, 'StageInitialize(1)');
+    const key = await first.page.evaluate(() => {
+      for (let i = 0; i < localStorage.length; ++i)
+        if (localStorage.key(i).endsWith('/prefs.json')) return localStorage.key(i);
+      return null;
+    });
+    assert.ok(key, 'no stored progress');
+    await first.page.evaluate((k) => localStorage.setItem(k, '{"level": 3, "money": '), key);
+    await first.page.close();
+    const second = await openPage(context, server.url + '?log=1');
+    await waitForLine(second.console, 'StageInitialize(1)');
+    // One error line (the log, switched on here, carries it too, as the desktop's --log file does).
+    const aside = second.console.errors.filter((l) => l.includes('moved aside'));
+    assert.equal(aside.length, 1, JSON.stringify(second.console.errors));
+    assert.ok(second.console.lines.includes('LevelInitialize(1)'));
+    const kept = await second.page.evaluate(() => Object.keys(localStorage).filter((k) => k.includes('.corrupt-')));
+    assert.equal(kept.length, 1, 'the unreadable text was not kept aside');
+  }));
+});
+
 describe('the start screen', () => {
   for (const language of ['english', 'japanese', 'chinese-simplified']) {
     test(`is a portrait with its texts drawn in ${language}`, () => inContext(async (context) => {
@@ -108,7 +131,7 @@ describe('the start screen', () => {
 });
 
 describe('touch', () => {
-  test('a drag and release on the field launches away from the pull', () => inContext(async (context) => {
+  test('a press on the field starts a play, and its drag and release launch away from the pull', () => inContext(async (context) => {
     const { page, console } = await openPage(context, server.url + '?log=1');
     await waitForLine(console, 'StageInitialize(1)');
     await sleep(1000);
@@ -117,6 +140,8 @@ describe('touch', () => {
     // Pulled down the screen: the launch goes up the field, towards the boss (+z).
     await drag(page, middle, { x: middle.x, y: middle.y + box.height * 0.2 });
     const shot = await waitForLine(console, /^ShotPlayer\(/, 5000);
+    // The press began a play: the start screen handed over to the play.
+    assert.ok(console.lines.indexOf('PlayProcess') >= 0 && console.lines.indexOf('PlayProcess') < console.lines.indexOf(shot));
     const [x, , z] = /ShotPlayer\(\(([^)]*)\)\)/.exec(shot)[1].split(',').map(Number);
     assert.ok(z > 0.9 && Math.abs(x) < 0.3, `${shot} does not go up the field`);
     assert.deepEqual(console.errors, []);

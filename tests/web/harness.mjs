@@ -9,9 +9,10 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const sourceDir = path.resolve(here, '..', '..');
 export const buildDir = process.env.SP_WEB_BUILD || path.join(sourceDir, 'build', 'web');
 
-// A phone of today: 390 × 844 CSS pixels at a pixel ratio of 3, held upright, touch only.
+// A phone: 390 × 844 CSS pixels at a pixel ratio of 2, held upright, touch only (a ratio of 3
+// triples the software renderer's work for no more the tests can see).
 export const phone = {
-  viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  viewport: { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
   userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156 Mobile Safari/537.36',
 };
 

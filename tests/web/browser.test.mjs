@@ -131,10 +131,12 @@ describe('the start screen', () => {
 });
 
 describe('touch', () => {
-  test('a press on the field starts a play, and its drag and release launch away from the pull', () => inContext(async (context) => {
+  test('a press on the field starts a play and the sound, and its drag and release launch away from the pull', () => inContext(async (context) => {
     const { page, console } = await openPage(context, server.url + '?log=1');
     await waitForLine(console, 'StageInitialize(1)');
     await sleep(1000);
+    const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    assert.equal(await audio(), 'suspended', 'sound before any touch');  // as browsers require
     const box = await (await page.$('canvas')).boundingBox();
     const middle = { x: box.x + box.width / 2, y: box.y + box.height * 0.6 };
     // Pulled down the screen: the launch goes up the field, towards the boss (+z).
@@ -144,6 +146,7 @@ describe('touch', () => {
     assert.ok(console.lines.indexOf('PlayProcess') >= 0 && console.lines.indexOf('PlayProcess') < console.lines.indexOf(shot));
     const [x, , z] = /ShotPlayer\(\(([^)]*)\)\)/.exec(shot)[1].split(',').map(Number);
     assert.ok(z > 0.9 && Math.abs(x) < 0.3, `${shot} does not go up the field`);
+    assert.equal(await audio(), 'running', 'the first touch did not start the sound');
     assert.deepEqual(console.errors, []);
   }));
 });

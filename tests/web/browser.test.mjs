@@ -130,8 +130,8 @@ describe('the start screen', () => {
   }
 });
 
-describe('touch', () => {
-  test('a press on the field starts a play and the sound, and its drag and release launch away from the pull', () => inContext(async (context) => {
+describe('the pointer', () => {
+  test('a touch press on the field starts a play and the sound, and its drag and release launch away from the pull', () => inContext(async (context) => {
     const { page, console } = await openPage(context, server.url + '?log=1');
     await waitForLine(console, 'StageInitialize(1)');
     await sleep(1000);
@@ -141,15 +141,35 @@ describe('touch', () => {
     const middle = { x: box.x + box.width / 2, y: box.y + box.height * 0.6 };
     // Pulled down the screen: the launch goes up the field, towards the boss (+z).
     await drag(page, middle, { x: middle.x, y: middle.y + box.height * 0.2 });
-    const shot = await waitForLine(console, /^ShotPlayer\(/, 5000);
-    // The press began a play: the start screen handed over to the play.
-    assert.ok(console.lines.indexOf('PlayProcess') >= 0 && console.lines.indexOf('PlayProcess') < console.lines.indexOf(shot));
-    const [x, , z] = /ShotPlayer\(\(([^)]*)\)\)/.exec(shot)[1].split(',').map(Number);
-    assert.ok(z > 0.9 && Math.abs(x) < 0.3, `${shot} does not go up the field`);
+    const shot = await launchLine(console);
+    assert.ok(shot.z > 0.9 && Math.abs(shot.x) < 0.3, `${shot.line} does not go up the field`);
     assert.equal(await audio(), 'running', 'the first touch did not start the sound');
     assert.deepEqual(console.errors, []);
   }));
+
+  test('the mouse plays as the finger does', () => inContext(async (context) => {
+    const desktop = { viewport: { width: 900, height: 800, deviceScaleFactor: 1 } };
+    const { page, console } = await openPage(context, server.url + '?log=1', desktop);
+    await waitForLine(console, 'StageInitialize(1)');
+    await sleep(1000);
+    const box = await (await page.$('canvas')).boundingBox();
+    const middle = { x: box.x + box.width / 2, y: box.y + box.height * 0.6 };
+    // Pulled down and to the right, below the character: the launch goes up the field, leftwards.
+    await drag(page, middle, { x: middle.x + box.width * 0.15, y: box.y + box.height * 0.97 }, { pointer: 'mouse' });
+    const shot = await launchLine(console);
+    assert.ok(shot.z > 0.5 && shot.x < -0.1, `${shot.line} does not go up the field and left`);
+    assert.deepEqual(console.errors, []);
+  }));
 });
+
+// The launch's line, once the press began a play: "ShotPlayer((x, 0, z))" after "PlayProcess".
+async function launchLine(console) {
+  const line = await waitForLine(console, /^ShotPlayer\(/, 5000);
+  assert.ok(console.lines.indexOf('PlayProcess') >= 0 && console.lines.indexOf('PlayProcess') < console.lines.indexOf(line),
+            'the press began no play');
+  const [x, , z] = /ShotPlayer\(\(([^)]*)\)\)/.exec(line)[1].split(',').map(Number);
+  return { line, x, z };
+}
 
 describe('the address', () => {
   for (const [search, words] of [

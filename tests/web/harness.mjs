@@ -82,20 +82,26 @@ export async function storedPrefs(page) {
   });
 }
 
-// A finger on the canvas, in CSS pixels from the page's top-left: down, moves, up, one browser
-// frame or more apart, as a thumb does.
-export async function drag(page, from, to, steps = 8) {
+// A finger (or, with `pointer` 'mouse', the mouse's left button) on the canvas, in CSS pixels
+// from the page's top-left: down, moves, up, one browser frame or more apart, as a thumb does.
+export async function drag(page, from, to, { steps = 8, pointer = 'touch' } = {}) {
   const cdp = await page.createCDPSession();
   const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', {
     type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
   });
-  await touch('touchStart', from.x, from.y);
+  const mouse = (type, x, y) => cdp.send('Input.dispatchMouseEvent', {
+    type, x, y, button: 'left', buttons: type === 'mouseReleased' ? 0 : 1, clickCount: 1,
+  });
+  const [down, move, up] = pointer === 'mouse'
+    ? [(x, y) => mouse('mousePressed', x, y), (x, y) => mouse('mouseMoved', x, y), (x, y) => mouse('mouseReleased', x, y)]
+    : [(x, y) => touch('touchStart', x, y), (x, y) => touch('touchMove', x, y), (x, y) => touch('touchEnd', x, y)];
+  await down(from.x, from.y);
   await sleep(120);
   for (let i = 1; i <= steps; ++i) {
-    await touch('touchMove', from.x + ((to.x - from.x) * i) / steps, from.y + ((to.y - from.y) * i) / steps);
+    await move(from.x + ((to.x - from.x) * i) / steps, from.y + ((to.y - from.y) * i) / steps);
     await sleep(40);
   }
   await sleep(120);
-  await touch('touchEnd', to.x, to.y);
+  await up(to.x, to.y);
   await cdp.detach();
 }

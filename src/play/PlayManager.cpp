@@ -141,7 +141,7 @@ void PlayManager::GetMoney(int32_t num) {
 
 Routine PlayManager::DisplayPrice(int32_t num) {
   Log::Call("DisplayPrice", num);
-  // Read now, in the frame of the join that brought the money: its coins ring in the join's key.
+  // Read as the money comes: its coins ring in the key of the party that earned it.
   const int step = std::min(static_cast<int>(Status.followers.size()) - 1, 5);
   Ref<Text> counter = &basis->Child("Money").Require<Text>();
 

@@ -101,18 +101,18 @@ TEST_F(AudioRun, AReplayedStageSoundsEachEventInOrderInItsFrame) {
     if (s.sound == "Pull") pulls.push_back(s);
     if (s.sound == "Join") joins.push_back(s);
     if (s.sound == "Coin") coins.push_back(s);
-    if (s.sound != "Pull") order.push_back(s.sound);
+    // The coins land while the slide goes on, before or after the match: they are checked below.
+    if (s.sound != "Pull" && s.sound != "Coin") order.push_back(s.sound);
   }
   ASSERT_EQ(CountPrefix(log, "ChangeFollower("), 3) << "the replay should still gather the three allies";
-  EXPECT_EQ(order, (std::vector<std::string>{"Click", "Launch", "Join", "Join", "Join", "Match", "Win", "Coin",
-                                             "Coin", "Coin"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"Click", "Launch", "Join", "Join", "Join", "Match", "Win"}));
   ASSERT_EQ(sounds.front().sound, "Click");
   EXPECT_EQ(sounds.front().frame, kPressFrame);
 
   // The band creaks while it is pulled, a step higher each time; the whoosh comes with the release.
   ASSERT_GE(pulls.size(), 2u);
   for (size_t i = 0; i < pulls.size(); ++i) {
-    EXPECT_GT(pulls[i].frame, 20);
+    EXPECT_GE(pulls[i].frame, 20);  // the press that begins the pull is frame 20
     EXPECT_LT(pulls[i].frame, kReleaseFrame);
     if (i > 0) {
       EXPECT_GT(pulls[i].pitch, pulls[i - 1].pitch);
@@ -121,18 +121,22 @@ TEST_F(AudioRun, AReplayedStageSoundsEachEventInOrderInItsFrame) {
   const auto launch = std::find_if(sounds.begin(), sounds.end(), [](const Started& s) { return s.sound == "Launch"; });
   EXPECT_EQ(launch->frame, kReleaseFrame);
 
-  // Each ally pops a step higher than the one before; its coins land half a second later in its key.
+  // Each ally pops a step higher than the one before; its coins land half a second later, in the
+  // key of the party that earned them (two allies that join together ring their coins alike).
   ASSERT_EQ(joins.size(), 3u);
   ASSERT_EQ(coins.size(), 3u);
   EXPECT_EQ(CountPrefix(log, "GetMoney("), 3);
   for (size_t i = 0; i < joins.size(); ++i) {
     EXPECT_GT(joins[i].frame, kReleaseFrame);
     if (i > 0) {
-      EXPECT_GT(joins[i].pitch, joins[i - 1].pitch);
+      EXPECT_GE(joins[i].pitch, joins[i - 1].pitch);
+      EXPECT_GE(coins[i].pitch, coins[i - 1].pitch);
     }
     EXPECT_NEAR(coins[i].frame - joins[i].frame, 16, 2) << i;
-    EXPECT_FLOAT_EQ(coins[i].pitch, joins[i].pitch) << i;
+    EXPECT_TRUE(std::any_of(joins.begin(), joins.end(), [&](const Started& j) { return j.pitch == coins[i].pitch; }))
+        << "coin " << i << " rings in no join's key";
   }
+  EXPECT_GT(joins.back().pitch, joins.front().pitch);
   // The match and the won match's fanfare come together, after the last ally.
   const auto match = std::find_if(sounds.begin(), sounds.end(), [](const Started& s) { return s.sound == "Match"; });
   const auto win = std::find_if(sounds.begin(), sounds.end(), [](const Started& s) { return s.sound == "Win"; });

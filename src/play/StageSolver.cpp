@@ -163,6 +163,10 @@ StageSolver::Launch StageSolver::Simulate(std::string_view stagePath, Vector3 di
     for (int i = 1; i < preRoll; ++i) box.Step(dt);
     Apply(*options.from, stage, manager);
     for (int i = 0; i < options.from->framesToLaunch; ++i) box.Step(dt);
+  } else if (options.delay > 0) {
+    // The walkers walk on while the player makes up its mind.
+    const int frames = static_cast<int>(std::lround(options.delay / dt));
+    for (int i = 0; i < frames; ++i) box.Step(dt);
   }
 
   Ref<PlayerController> player = manager.Status.playerController;
@@ -236,6 +240,31 @@ std::vector<StageSolver::Run> StageSolver::WinningRuns(const std::vector<Launch>
     return a.count != b.count ? a.count > b.count : a.first < b.first;
   });
   return runs;
+}
+
+std::vector<StageSolver::Launch> StageSolver::WinningInAll(const std::vector<std::vector<Launch>>& turns) {
+  if (turns.empty()) return {};
+  std::vector<Launch> out = turns.front();
+  for (size_t i = 0; i < out.size(); ++i)
+    for (const std::vector<Launch>& turn : turns)
+      if (i >= turn.size() || turn[i].outcome != Outcome::Win) out[i].outcome = Outcome::Lose;
+  return out;
+}
+
+StageSolver::Timing StageSolver::WinningTimes(const std::vector<Launch>& launches) {
+  Timing t;
+  std::vector<float> seconds;
+  for (const Launch& l : launches)
+    if (l.outcome == Outcome::Win) seconds.push_back(l.seconds);
+  if (seconds.empty()) return t;
+  std::sort(seconds.begin(), seconds.end());
+  const size_t n = seconds.size();
+  t.median = n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
+  t.longest = seconds.back();
+  const int total = static_cast<int>(launches.size());
+  for (const Run& run : WinningRuns(launches))
+    t.longestMiddle = std::max(t.longestMiddle, launches[static_cast<size_t>(run.Middle(total))].seconds);
+  return t;
 }
 
 StageSolver::Snapshot StageSolver::Capture(const SceneObject& stageRoot, int stageFrames, double time) {

@@ -47,6 +47,7 @@ class StageSolver {
     bool keepPaths = false;          // keep the player's path of every launch
     const Snapshot* from = nullptr;  // null: the stage as authored, launched in its first frame
     float maxSeconds = 0;            // above 0: a slide still going after this long is a miss
+    float delay = 0;                 // seconds the stage runs before the launch (without `from`)
   };
 
   struct Launch {
@@ -85,6 +86,18 @@ class StageSolver {
   };
   // Every winning run of a full turn of launches, the widest first (ties: the first aim first).
   static std::vector<Run> WinningRuns(const std::vector<Launch>& launches);
+  // The aims that win in every one of `turns` (full turns of the same directions, launched at
+  // different moments) count as wins, every other as a loss: the aims a player can count on.
+  static std::vector<Launch> WinningInAll(const std::vector<std::vector<Launch>>& turns);
+
+  // How long the winning launches of a turn slid before they met the boss, in seconds; all 0
+  // without a win.
+  struct Timing {
+    float median = 0;
+    float longest = 0;
+    float longestMiddle = 0;  // the longest of the middle aims of the winning runs
+  };
+  static Timing WinningTimes(const std::vector<Launch>& launches);
 
   // Records the running stage under `stageRoot` (the object tagged "Stage") for Options::from.
   static Snapshot Capture(const SceneObject& stageRoot, int stageFrames, double time);

@@ -16,6 +16,8 @@ void MasterData::DataSave() {
   Prefs::SetInt("money", PlayerClass::money);
   Prefs::SetInt("playNum", PlayerClass::playNum);
   Prefs::SetString("startDateTime", Culture::FormatSortableDateTime(PlayerClass::startDateTime));
+  // Absent until it is done, so a new player's store holds the six keys and nothing else.
+  if (PlayerClass::tutorialDone) Prefs::SetInt("tutorialDone", 1);
   // A failed write is logged by the store; the game goes on with what it has in memory.
   Prefs::Flush();
 }
@@ -27,6 +29,7 @@ void MasterData::DataLoad() {
   PlayerClass::level = Prefs::GetInt("level", 0);
   PlayerClass::money = Prefs::GetInt("money", 0);
   PlayerClass::playNum = Prefs::GetInt("playNum", 0);
+  PlayerClass::tutorialDone = Prefs::GetInt("tutorialDone", 0) == 1;
 
   const DateTime now = DateTime::UtcNow();
   const std::string fallback = Culture::FormatSortableDateTime(now);
@@ -53,6 +56,7 @@ void MasterData::ResetToDefaults() {
   PlayerClass::level = 1;
   PlayerClass::money = 0;
   PlayerClass::playNum = 0;
+  PlayerClass::tutorialDone = false;
   PlayerClass::startDateTime = DateTime::UtcNow();
 }
 

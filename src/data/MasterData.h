@@ -30,6 +30,9 @@ class MasterData : public Component {
     // The first launch, in UTC: taken when the process starts, saved at once on the first
     // launch and only reloaded and saved unchanged after that.
     static inline DateTime startDateTime = DateTime::UtcNow();
+    // Whether a launch has met an ally or the boss yet: until then the start screen shows a hand
+    // pulling. Stored under its own key, beside the six, only once it is true.
+    static inline bool tutorialDone = false;
   };
 
   // Tuning constants of play. Never stored, never changed.
@@ -46,7 +49,8 @@ class MasterData : public Component {
   // separators.
   static constexpr const char* kDatePattern = "yyyy/MM/dd HH:mm:ss";
 
-  // Writes the six keys from ConfigClass and PlayerClass and flushes the store.
+  // Writes the six keys from ConfigClass and PlayerClass (and "tutorialDone" once it is done)
+  // and flushes the store.
   static void DataSave();
   // Replaces ConfigClass and PlayerClass with what the store holds.
   static void DataLoad();

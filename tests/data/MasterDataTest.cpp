@@ -93,6 +93,34 @@ TEST_F(MasterDataTest, SaveThenLoadGivesEveryValueBackWithoutTheFraction) {
   }
 }
 
+// The first-touch hand's record: its own key, written beside the six only once the tutorial is
+// done, and read as done only from a stored 1.
+TEST_F(MasterDataTest, TutorialDoneIsStoredBesideTheSixKeysOnceDone) {
+  Player::tutorialDone = true;
+  MasterData::DataSave();
+  Relaunch();
+  EXPECT_EQ(Prefs::GetInt("tutorialDone", -1), 1);
+  EXPECT_EQ(Prefs::Current().Size(), 7u);
+  EXPECT_EQ(Prefs::GetInt("level", -1), 1) << "the six keep their form";
+  EXPECT_FALSE(Player::tutorialDone);
+  MasterData::DataLoad();
+  EXPECT_TRUE(Player::tutorialDone);
+
+  struct Case {
+    const char* label;
+    int stored;  // -1: the key is absent
+    bool done;
+  };
+  const Case cases[] = {{"absent", -1, false}, {"one", 1, true}, {"zero", 0, false}, {"two", 2, false}};
+  for (const Case& c : cases) {
+    Prefs::DeleteAll();
+    if (c.stored >= 0) Prefs::SetInt("tutorialDone", c.stored);
+    Player::tutorialDone = !c.done;
+    MasterData::DataLoad();
+    EXPECT_EQ(Player::tutorialDone, c.done) << c.label;
+  }
+}
+
 TEST_F(MasterDataTest, DotDateSeparatorCultureStoresDotsAndReadsThemBack) {
   ASSERT_TRUE(Culture::Set("de-DE"));
   Player::startDateTime = *DateTime::Make(2026, 3, 4, 5, 6, 7);

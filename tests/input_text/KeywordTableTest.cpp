@@ -45,6 +45,13 @@ TEST_F(KeywordTableTest, EveryRowHasAKeyAndATextForEachLanguage) {
       EXPECT_NE(text.front(), ' ');
       EXPECT_NE(text.back(), ' ');
     }
+    // Japanese and Chinese texts take the full-width marks (！ and ？), which sit with their glyphs.
+    if (i == 0) continue;
+    for (size_t column : {1u + static_cast<size_t>(LocalizeSetting::LanguageIndex::JP),
+                          1u + static_cast<size_t>(LocalizeSetting::LanguageIndex::ZH_CN)}) {
+      EXPECT_EQ(fields[column].find_first_of("!?"), std::string_view::npos)
+          << "a half-width mark in \"" << fields[column] << "\"";
+    }
   }
 }
 

@@ -190,6 +190,30 @@ void PaintHeart(SpriteCanvas& c) {
       kWhite);
 }
 
+// A hand pointing up with its index finger, the fingertip at (50, 122): the start screen shows
+// it pressing and pulling. It carries its own colours (skin, a dark rim, a blue cuff).
+float HandShape(Vector2 p) {
+  float d = Segment(p, {50, 70}, {50, 111}, 11);           // the index finger
+  d = std::min(d, RoundedBox(p, {66, 50}, {27, 24}, 13));  // the palm
+  d = std::min(d, Segment(p, {66, 66}, {67, 74}, 10));     // the folded fingers' knuckles
+  d = std::min(d, Segment(p, {82, 64}, {83, 70}, 9.5f));
+  d = std::min(d, Segment(p, {95, 58}, {95, 62}, 8.5f));
+  d = std::min(d, Segment(p, {42, 44}, {26, 62}, 9));  // the thumb
+  return d;
+}
+void PaintHand(SpriteCanvas& c) {
+  const Color rim(0.16f, 0.2f, 0.32f), skin(1.0f, 0.86f, 0.72f), shade(0.93f, 0.74f, 0.6f),
+      cuff(0.2f, 0.5f, 1.0f);
+  auto cuffShape = [](Vector2 p) { return RoundedBox(p, {68, 16}, {26, 12}, 6); };
+  c.Fill([&](Vector2 p) { return std::min(HandShape(p), cuffShape(p)) - 4; }, rim);
+  c.Fill(HandShape, skin);
+  // The creases between the folded fingers, and the nail of the pointing one.
+  for (float x : {74.5f, 89.5f})
+    c.Fill([x](Vector2 p) { return Segment(p, {x, 56}, {x + 1, 68}, 1.6f); }, shade);
+  c.Fill([](Vector2 p) { return RoundedBox(p, {50, 110}, {5.5f, 6}, 4); }, Color(1.0f, 0.95f, 0.9f));
+  c.Fill(cuffShape, cuff);
+}
+
 }  // namespace
 
 void SpriteCanvas::Blend(int x, int y, Color c, float coverage) {
@@ -238,6 +262,7 @@ const std::vector<SpriteRecipe>& SpriteRecipes() {
       {"Check", 128, 128, {}, PaintCheck},
       {"Cross", 128, 128, {}, PaintCross},
       {"Heart", 128, 128, {}, PaintHeart},
+      {"Hand", 128, 128, {}, PaintHand},
   };
   return recipes;
 }

@@ -135,7 +135,7 @@ TEST(SpriteAtlasTest, EverySpriteIsPaintedInsideItsOwnPlace) {
   const SpriteAtlas& atlas = SpriteAtlas::Instance();
   for (const char* name :
        {"Circle", "RoundedRect", "Coin", "Vibration", "VibrationOff", "Ad", "Play", "Arrow", "Star", "Heart",
-        "Check", "Cross", "Ring", "Glow", "Dot", "Triangle", "RoundedFrame"}) {
+        "Check", "Cross", "Ring", "Glow", "Dot", "Triangle", "RoundedFrame", "Hand"}) {
     const Sprite* s = atlas.Find(name);
     ASSERT_TRUE(s) << name;
     int opaque = 0;

@@ -32,13 +32,16 @@ void ClashBanner::OnDisable() {
 
 void ClashBanner::Update() {
   const PlayManager* manager = CurrentPlayManager();
-  const PlayerController* player = manager ? manager->Status.playerController.get() : nullptr;
+  PlayerController* player = manager ? manager->Status.playerController.get() : nullptr;
   SceneObject* boss = player ? player->Setting.matchedBoss.get() : nullptr;
   if (!boss) {
     shownFor_ = nullptr;  // a launch under way, or none yet
+    // A won match has set up the next stage: its own banner takes over.
+    if (player != matchPlayer_.get()) motion_.Hide();
   } else if (boss != shownFor_.get()) {
     // The launch has just met the boss: the match compares these two, a tie being a win.
     shownFor_ = boss;
+    matchPlayer_ = player;
     const int party = manager->Status.hitPoint;
     const BossController* b = boss->GetComponent<BossController>();
     const int against = b ? b->Setting.hitPoint : 0;

@@ -12,6 +12,7 @@
 
 namespace sp {
 
+class PlayerController;
 class SceneObject;
 class Text;
 
@@ -33,7 +34,8 @@ class ClashBanner : public Component {
   Ref<Text> score_;
   Ref<SceneObject> win_;
   Ref<SceneObject> tooWeak_;
-  Ref<SceneObject> shownFor_;  // the boss of the match on show; cleared when a launch begins
+  Ref<SceneObject> shownFor_;          // the boss of the match on show; cleared when a launch begins
+  Ref<PlayerController> matchPlayer_;  // the player of that match
 };
 
 }  // namespace sp

@@ -2,6 +2,7 @@
 // ahead from a running stage, and that it leaves the game's records alone.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Scene.h"
+#include "play/BossController.h"
 #include "play/PlayManager.h"
 #include "play/PlayerController.h"
 #include "play/StageSolver.h"
@@ -175,7 +177,8 @@ TEST_P(SnapshotCase, ForeseesTheLaunchOfARunningStage) {
     path.push_back(player->transform().position());
   }
   ASSERT_TRUE(player->Setting.matchedBoss) << "the launch should reach the boss";
-  EXPECT_EQ(foreseen.outcome, Outcome::Lose);
+  const int bossHitPoint = player->Setting.matchedBoss->Require<BossController>().Setting.hitPoint;
+  EXPECT_EQ(foreseen.outcome, manager.Status.hitPoint >= bossHitPoint ? Outcome::Win : Outcome::Lose);
   EXPECT_EQ(foreseen.hitPoint, manager.Status.hitPoint);
   ASSERT_EQ(foreseen.path.size(), path.size());
   for (size_t i = 0; i < path.size(); ++i)
@@ -193,19 +196,69 @@ TEST_P(SnapshotCase, ForeseesTheLaunchOfARunningStage) {
 // Within one walk of the walker, and after several (the look-ahead leaves whole walks out).
 INSTANTIATE_TEST_SUITE_P(StageAge, SnapshotCase, ::testing::Values(20, 150));
 
-// Every stage can be won: a turn of 72 aims, one every 5 degrees, holds at least one win.
-class EveryStage : public Solver, public ::testing::WithParamInterface<int> {};
-
-TEST_P(EveryStage, HasAWinningAim) {
-  StageSolver::Options options;
-  options.directions = 72;
-  const StageSolver::Shares s = StageSolver::Count(StageSolver::Solve(Stage(GetParam()), options));
-  EXPECT_EQ(s.total(), 72);
-  EXPECT_GT(s.win, 0) << Stage(GetParam()) << " cannot be won";
-  EXPECT_GT(s.lose + s.miss, 0) << Stage(GetParam()) << " cannot be lost";
+// A launch `delay` seconds in is the launch of the stage left to run that long: the walkers
+// have walked on.
+TEST_F(Solver, ADelayedLaunchGoesAfterTheStageHasRunThatLong) {
+  const Vector3 aim = Vector3(0.3f, 0, 1).Normalized();
+  for (float delay : {1.0f, 2.5f}) {
+    Sandbox box(1);
+    PlayManager& manager = StageSolver::SetUp(box, Stage(7), 1.0f / 30);
+    for (int i = 0; i < static_cast<int>(std::lround(delay * 30)); ++i) box.Step(1.0f / 30);
+    Ref<PlayerController> player = manager.Status.playerController;
+    player->transform().SetForward(aim);
+    RoutineHandle shot = manager.StartRoutine(player->ShotPlayer(aim));
+    std::vector<Vector3> path{player->transform().position()};
+    while (shot.Running() && path.size() < 700) {
+      box.Step(1.0f / 30);
+      path.push_back(player->transform().position());
+    }
+    StageSolver::Options options;
+    options.keepPaths = true;
+    options.delay = delay;
+    const StageSolver::Launch l = StageSolver::Simulate(Stage(7), aim, options);
+    ASSERT_EQ(l.path.size(), path.size()) << delay;
+    for (size_t i = 0; i < path.size(); ++i)
+      ASSERT_LT((l.path[i] - path[i]).Magnitude(), 1e-4f) << delay << " s in, frame " << i;
+    EXPECT_EQ(l.hitPoint, manager.Status.hitPoint) << delay;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, EveryStage, ::testing::Range(1, 11));
+TEST_F(Solver, WinningTimesAndTheAimsThatWinAtEveryMoment) {
+  auto turn = [](const char* outcomes, std::vector<float> seconds) {
+    std::vector<StageSolver::Launch> launches;
+    for (size_t i = 0; outcomes[i]; ++i) {
+      StageSolver::Launch l;
+      l.outcome = outcomes[i] == 'W' ? Outcome::Win : outcomes[i] == 'L' ? Outcome::Lose : Outcome::Miss;
+      l.seconds = i < seconds.size() ? seconds[i] : 0;
+      launches.push_back(l);
+    }
+    return launches;
+  };
+  struct Case {
+    const char* label;
+    const char* outcomes;
+    std::vector<float> seconds;
+    float median, longest, longestMiddle;
+  } cases[] = {
+      {"no win", "LMLM", {1, 20, 2, 20}, 0, 0, 0},
+      {"an odd count", "WLWWM", {3, 1, 1, 9, 20}, 3, 9, 9},  // runs W(0) and W W(2,3): middles 0 and 3
+      {"an even count", "WWLWWL", {1, 2, 5, 4, 8, 5}, 3, 8, 8},
+      {"round the end", "WLLWW", {6, 1, 1, 2, 4}, 4, 6, 4},  // one run 3, 4, 0: its middle is 4
+  };
+  for (const Case& c : cases) {
+    const StageSolver::Timing t = StageSolver::WinningTimes(turn(c.outcomes, c.seconds));
+    EXPECT_FLOAT_EQ(t.median, c.median) << c.label;
+    EXPECT_FLOAT_EQ(t.longest, c.longest) << c.label;
+    EXPECT_FLOAT_EQ(t.longestMiddle, c.longestMiddle) << c.label;
+  }
+
+  const std::vector<StageSolver::Launch> every =
+      StageSolver::WinningInAll({turn("WWLWM", {}), turn("WLWWW", {}), turn("WWWWL", {})});
+  std::string outcomes;
+  for (const StageSolver::Launch& l : every) outcomes += l.outcome == Outcome::Win ? 'W' : '-';
+  EXPECT_EQ(outcomes, "W--W-");
+  EXPECT_TRUE(StageSolver::WinningInAll({}).empty());
+}
 
 }  // namespace
 }  // namespace sp

@@ -154,7 +154,7 @@ int RunSolve(const std::vector<std::string>& args) {
     if (all) {
       std::printf(
           "| Stage | Boss HP | Allies | Win | Lose | Miss | Widest window 0 s | 1 s | 2 s | 3 s "
-          "| Winning at every delay | To the boss: median | longest | longest middle |\n"
+          "| Winning at every delay | To the boss: median | longest | a window's middle |\n"
           "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|---:|---:|---:|\n");
       for (int n = 1; n <= MasterData::SettingClass::sourceStageNum; ++n) {
         const std::string path = "Stage/Stage" + std::to_string(n);
@@ -165,7 +165,8 @@ int RunSolve(const std::vector<std::string>& args) {
         }
         const std::vector<StageSolver::Launch>& first = turns.front();
         const StageSolver::Shares s = StageSolver::Count(first);
-        const StageSolver::Timing t = StageSolver::WinningTimes(first);
+        const StageSolver::Timing t =
+            StageSolver::WinningTimes(first, StageSolver::ThumbAims(static_cast<int>(first.size())));
         int allies = 0;
         {
           Sandbox box;

@@ -1,16 +1,19 @@
 #!/bin/sh
 # Makes the README's screenshots (540 x 960) from the game itself, offscreen:
-#   start    the start screen, no input
-#   aim      bounce.txt: a pull held at stage 4, the flight line banking off the back wall
-#   allies   allies.txt: a straight first launch gathers every ally; the banner of the won match
-#   launch   story.txt: the built-in player's level 1, a launch gathering followers (stage 5)
-#   boss     story.txt: the party meets the boss of stage 5
-#   clear    story.txt: level 1 cleared
-#   retry    lose.txt: a lost first stage, the offer to continue
+#   start    the start screen of a new player, the hand pressing beside the character
+#   pull     the hand pulling down and away
+#   line     the pull done: the flight line shows the way up the field
+#   aim      bounce.txt: a pull held on the first stage
+#   allies   allies.txt: the hand's pull gathers every ally; the verdict and the banner of the win
+#   stage    allies.txt: the second stage begins with its number
+#   weak     lose.txt: a careless launch into a guard; the verdict
+#   retry    lose.txt: the offer to continue
 #   miss     lose.txt: the offer ran out
+#   launch   story.txt: the built-in player's level 1, a launch gathering followers
+#   clear    story.txt: level 1 cleared
 # in English, Japanese and Simplified Chinese. Usage: docs/screenshots/make.sh [path/to/slingparty]
 # The frames suit the stages as they are; after a change to the stages, record a new story.txt
-# with --autoplay --seed 5 --record and pick the frames again.
+# with --autoplay --seed 5 --screen 540x960 --record and pick the frames again.
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 game=${1:-$here/../../build/release/slingparty}
@@ -34,9 +37,9 @@ shot() {  # language code, input file or "-", then name@frame pairs
 }
 for l in english:en japanese:ja chinese-simplified:zh; do
   lang=${l%:*} code=${l#*:}
-  shot "$lang" "$code" - start@70
-  shot "$lang" "$code" bounce.txt aim@510
-  shot "$lang" "$code" allies.txt allies@45
-  shot "$lang" "$code" story.txt launch@735 boss@772 clear@858
-  shot "$lang" "$code" lose.txt retry@230 miss@516
+  shot "$lang" "$code" - start@92 pull@107 line@126
+  shot "$lang" "$code" bounce.txt aim@30
+  shot "$lang" "$code" allies.txt allies@45 stage@104
+  shot "$lang" "$code" lose.txt weak@46 retry@200 miss@420
+  shot "$lang" "$code" story.txt launch@672 clear@768
 done

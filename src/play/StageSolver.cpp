@@ -251,7 +251,11 @@ std::vector<StageSolver::Launch> StageSolver::WinningInAll(const std::vector<std
   return out;
 }
 
-StageSolver::Timing StageSolver::WinningTimes(const std::vector<Launch>& launches) {
+int StageSolver::ThumbAims(int count) {
+  return std::max(1, static_cast<int>(std::ceil(kThumbDegrees * static_cast<float>(count) / 360.0f - 1e-4f)));
+}
+
+StageSolver::Timing StageSolver::WinningTimes(const std::vector<Launch>& launches, int shortestRun) {
   Timing t;
   std::vector<float> seconds;
   for (const Launch& l : launches)
@@ -263,7 +267,8 @@ StageSolver::Timing StageSolver::WinningTimes(const std::vector<Launch>& launche
   t.longest = seconds.back();
   const int total = static_cast<int>(launches.size());
   for (const Run& run : WinningRuns(launches))
-    t.longestMiddle = std::max(t.longestMiddle, launches[static_cast<size_t>(run.Middle(total))].seconds);
+    if (run.count >= shortestRun)
+      t.longestMiddle = std::max(t.longestMiddle, launches[static_cast<size_t>(run.Middle(total))].seconds);
   return t;
 }
 

@@ -91,13 +91,17 @@ class StageSolver {
   static std::vector<Launch> WinningInAll(const std::vector<std::vector<Launch>>& turns);
 
   // How long the winning launches of a turn slid before they met the boss, in seconds; all 0
-  // without a win.
+  // without a win. A run narrower than `shortestRun` aims is left out of longestMiddle: a thumb
+  // cannot aim for it (kThumbDegrees of the turn or more is a window).
   struct Timing {
     float median = 0;
     float longest = 0;
     float longestMiddle = 0;  // the longest of the middle aims of the winning runs
   };
-  static Timing WinningTimes(const std::vector<Launch>& launches);
+  static Timing WinningTimes(const std::vector<Launch>& launches, int shortestRun = 1);
+  static constexpr float kThumbDegrees = 2;
+  // The number of aims of a turn of `count` that make kThumbDegrees.
+  static int ThumbAims(int count);
 
   // Records the running stage under `stageRoot` (the object tagged "Stage") for Options::from.
   static Snapshot Capture(const SceneObject& stageRoot, int stageFrames, double time);

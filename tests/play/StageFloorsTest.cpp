@@ -34,11 +34,9 @@ float Floor(int stage) { return 24 - 16.0f * static_cast<float>(stage - 1) / 9; 
 
 // The middle (degrees from straight up the screen, to the right) of each stage's widest window
 // that wins at every delay.
-constexpr float kWindowMiddle[] = {0.0f, -33.5f, 56.0f, -92.5f, -56.5f, 0, 0, 0, 0, 0};
+constexpr float kWindowMiddle[] = {0.0f, -33.5f, 56.0f, -92.5f, -56.5f, 61.5f, -44.0f, -45.0f, 42.0f, 41.5f};
 
 constexpr float kDelays[] = {0, 1, 2, 3};
-// A run of winning aims narrower than this (0.5 degrees each) is luck rather than a window.
-constexpr int kThumbAims = 4;
 
 class StageFloors : public ::testing::TestWithParam<int> {
  protected:
@@ -83,8 +81,9 @@ TEST_P(StageFloors, LaunchesAreShortAndFewMissTheBoss) {
 
   const StageSolver::Timing t = StageSolver::WinningTimes(launches);
   EXPECT_LE(t.median, 6.0f) << Stage();
+  // A run of winning aims narrower than a thumb aims is luck rather than a window.
   for (const StageSolver::Run& run : StageSolver::WinningRuns(launches)) {
-    if (run.count < kThumbAims) continue;
+    if (run.count < StageSolver::ThumbAims(s.total())) continue;
     const int middle = run.Middle(s.total());
     EXPECT_LE(launches[static_cast<size_t>(middle)].seconds, 10.0f)
         << Stage() << ": the window at " << 0.5f * static_cast<float>(middle) << " degrees (" << run.count

@@ -252,6 +252,11 @@ TEST_F(Solver, WinningTimesAndTheAimsThatWinAtEveryMoment) {
     EXPECT_FLOAT_EQ(t.longestMiddle, c.longestMiddle) << c.label;
   }
 
+  // A sliver narrower than a thumb's aim is no window: its long slide is left out.
+  EXPECT_FLOAT_EQ(StageSolver::WinningTimes(turn("WLWWWL", {15, 1, 1, 2, 3, 1}), 2).longestMiddle, 2);
+  EXPECT_EQ(StageSolver::ThumbAims(720), 4);
+  EXPECT_EQ(StageSolver::ThumbAims(8), 1);
+
   const std::vector<StageSolver::Launch> every =
       StageSolver::WinningInAll({turn("WWLWM", {}), turn("WLWWW", {}), turn("WWWWL", {})});
   std::string outcomes;

@@ -154,9 +154,9 @@ class SnapshotCase : public Solver, public ::testing::WithParamInterface<int> {}
 
 TEST_P(SnapshotCase, ForeseesTheLaunchOfARunningStage) {
   const int frames = GetParam();
-  // Stage 7, straight up to the right of the crates: a short slide past the walker on the right,
-  // which walks on, into the boss's guards.
-  const Vector3 aim = Vector3(0.4f, 0, 16).Normalized();
+  // Stage 7, 9 degrees to the right of straight up: a short slide through the ally on the way
+  // and past the walker on the right, which walks on, into the boss's guards.
+  const Vector3 aim = Vector3(std::sin(9 * Mathf::Deg2Rad), 0, std::cos(9 * Mathf::Deg2Rad));
   Sandbox box(7);
   PlayManager& manager = StageSolver::SetUp(box, Stage(7), 1.0f / 30);
   for (int i = 1; i < frames; ++i) box.Step(1.0f / 30);

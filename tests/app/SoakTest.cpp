@@ -30,8 +30,8 @@
 #include "data/MasterData.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputFeed.h"
-#include "platform/ui/UISelection.h"
 #include "platform/scene/Object.h"
+#include "platform/ui/UISelection.h"
 #include "play/PlayManager.h"
 
 namespace sp {
@@ -43,8 +43,10 @@ constexpr float kGameSpeed = 3;       // the game's test speed: three seconds of
 constexpr double kSettleSeconds = 2;  // of play: an object older than this is there to stay
 
 // The banner is built, the quarantine filled and every pool grown in the first tenth of the run
-// (at least 40 attempts); the figures after it are the baselines.
+// (at least 40 attempts, and at least kWarmUpFrames: short launches fill the quarantine slowly);
+// the figures after it are the baselines.
 int WarmUpAttempts(int attempts) { return std::max(40, attempts / 10); }
+constexpr int64_t kWarmUpFrames = 12000;
 
 long ResidentKilobytes() {
   std::ifstream statm("/proc/self/statm");
@@ -93,7 +95,8 @@ class Ages {
     Look(scene, now);
     std::map<Id, double> alive;
     Census census;
-    std::function<void(SceneObject&, const std::string&)> count = [&](SceneObject& o, const std::string& above) {
+    std::function<void(SceneObject&, const std::string&)> count = [&](SceneObject& o,
+                                                                      const std::string& above) {
       const std::string path = above.empty() ? o.name() : above + "/" + o.name();
       if (now - born_.at(Key(o)) >= kSettleSeconds) census[path] += 1 + o.components().size();
       for (size_t i = 0; i < o.childCount(); ++i) count(*o.child(i), path);
@@ -134,27 +137,29 @@ void Soak(int attempts) {
   PlayManager* manager = game.scene().FindWithTag("GameController")->GetComponent<PlayManager>();
   ASSERT_NE(manager, nullptr);
 
-  const int warmUp = WarmUpAttempts(attempts);
   Ages ages;
   Ref<SceneObject> stage;
   Census baseline;  // settled objects outside the stage at the first change after the warm-up
   long baselineKb = 0, peakKb = 0;
-  int attempt = 0, changesChecked = 0;
+  int attempt = 0, changesChecked = 0, warmUp = WarmUpAttempts(attempts);
   bool wasShooting = false;
   // A launch lasts at most 20 s of play; a stage attempt with its screens, well under 2000 frames.
   constexpr int64_t kAttemptFrames = 2000;
   int64_t attemptFrame = 0;
   for (int64_t frame = 0; attempt < attempts; ++frame) {
     ASSERT_LT(frame - attemptFrame, kAttemptFrames)
-        << "the player stopped playing after attempt " << attempt << ": " << Screens(game.scene()) << ", level "
-        << MasterData::PlayerClass::level << ", stage " << (game.Stage() ? game.Stage()->name() : "none")
-        << ", time scale " << Time::TimeScale() << (Input::Captured() ? ", the input captured" : "")
-        << ", selected " << ToText(UISelection::current()) << ", pointer " << ToText(Input::Frame().position);
+        << "the player stopped playing after attempt " << attempt << ": " << Screens(game.scene())
+        << ", level " << MasterData::PlayerClass::level << ", stage "
+        << (game.Stage() ? game.Stage()->name() : "none") << ", time scale " << Time::TimeScale()
+        << (Input::Captured() ? ", the input captured" : "") << ", selected "
+        << ToText(UISelection::current()) << ", pointer " << ToText(Input::Frame().position);
     game.Frame();
     const bool shooting = manager->Status.shooting;
     if (shooting && !wasShooting) {
       attemptFrame = frame;
       ++attempt;
+      // The warm-up ends at the first attempt after both its attempts and its frames.
+      if (attempt == warmUp && frame < kWarmUpFrames) ++warmUp;
       if (attempt == warmUp) baselineKb = ResidentKilobytes();
       if (attempt > warmUp) peakKb = std::max(peakKb, ResidentKilobytes());
     }
@@ -175,9 +180,9 @@ void Soak(int attempts) {
     }
     ++changesChecked;
     EXPECT_EQ(Total(settled), Total(baseline))
-        << "at attempt " << attempt << ", " << (now ? now->name() : "no stage") << " coming: " << Total(settled)
-        << " settled live objects outside the stage, " << Total(baseline) << " after the warm-up:"
-        << Difference(baseline, settled);
+        << "at attempt " << attempt << ", " << (now ? now->name() : "no stage")
+        << " coming: " << Total(settled) << " settled live objects outside the stage, " << Total(baseline)
+        << " after the warm-up:" << Difference(baseline, settled);
   }
   EXPECT_GT(changesChecked, 0) << "no stage followed another after the warm-up";
   EXPECT_LE(peakKb, baselineKb + baselineKb / 20)

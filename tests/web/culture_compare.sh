@@ -34,15 +34,16 @@ others=(ko-KR ru-RU nl-NL fi-FI en-GB pt-BR it-IT zh-TW pl-PL tr-TR sv-SE th-TH 
 
 text="$root/src/platform/text"
 g++ -std=c++20 -O1 -Wall -Wextra -I"$root/src" "$root/tests/web/CultureProbe.cpp" "$text/Culture.cpp" \
-  "$text/DateTime.cpp" $(pkg-config --cflags --libs icu-uc icu-i18n) -o "$work/probe-native"
+  "$text/CultureFacts.cpp" "$text/DateTime.cpp" $(pkg-config --cflags --libs icu-uc icu-i18n) \
+  -o "$work/probe-native"
 # One file: node's fetch cannot load a .wasm beside the script from a path.
 em++ -std=c++20 -O2 -Wall -Wextra -I"$root/src" "$root/tests/web/CultureProbe.cpp" "$text/Culture_web.cpp" \
-  "$text/BrowserLocale_web.cpp" "$text/DateTime.cpp" --js-library "$root/web/culture.js" -sSINGLE_FILE=1 \
-  -o "$work/probe-web.js"
+  "$text/CultureFacts.cpp" "$text/BrowserLocale_web.cpp" "$text/DateTime.cpp" --js-library "$root/web/culture.js" \
+  -sSINGLE_FILE=1 -o "$work/probe-web.js"
 
 em++ -std=c++20 -O2 -Wall -Wextra -I"$root/src" "$root/tests/web/BrowserCultureProbe.cpp" "$text/Culture_web.cpp" \
-  "$text/BrowserLocale_web.cpp" "$text/DateTime.cpp" --js-library "$root/web/culture.js" -sSINGLE_FILE=1 \
-  -o "$work/browser-probe.js"
+  "$text/CultureFacts.cpp" "$text/BrowserLocale_web.cpp" "$text/DateTime.cpp" --js-library "$root/web/culture.js" \
+  -sSINGLE_FILE=1 -o "$work/browser-probe.js"
 
 # The desktop's own tests of the culture room, built for the browser. Their environment test
 # sets LANG, which the browser's room does not read (the cases below take its place).
@@ -50,9 +51,9 @@ gtest=/usr/src/googletest/googletest
 if [ -f "$gtest/src/gtest-all.cc" ]; then
   em++ -std=c++20 -O1 -I"$root/src" -I"$root/tests" -I"$gtest/include" -I"$gtest" \
     "$root/tests/platform/text/CultureTest.cpp" "$root/tests/platform/text/DateTimeTest.cpp" \
-    "$gtest/src/gtest-all.cc" "$gtest/src/gtest_main.cc" "$text/Culture_web.cpp" "$text/BrowserLocale_web.cpp" \
-    "$text/DateTime.cpp" --js-library "$root/web/culture.js" -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 \
-    -o "$work/culture-tests.js"
+    "$gtest/src/gtest-all.cc" "$gtest/src/gtest_main.cc" "$text/Culture_web.cpp" "$text/CultureFacts.cpp" \
+    "$text/BrowserLocale_web.cpp" "$text/DateTime.cpp" --js-library "$root/web/culture.js" -sSINGLE_FILE=1 \
+    -sALLOW_MEMORY_GROWTH=1 -o "$work/culture-tests.js"
   if ! node "$work/culture-tests.js" --gtest_filter=-CultureTest.TagsAndTheEnvironment > "$work/culture-tests.txt"; then
     cat "$work/culture-tests.txt"
     echo "culture_compare: the culture tests fail in the browser's culture room"

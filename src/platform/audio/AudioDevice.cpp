@@ -10,14 +10,12 @@
 #include <fstream>
 #include <string>
 
+#include "platform/audio/SdlAudioOutput.h"
+
 namespace sp::AudioDevice {
 
 namespace {
 
-SDL_AudioDeviceID gDevice = 0;
-Pull gPull = nullptr;
-void* gUser = nullptr;
-bool gOwnsSubsystem = false;
 bool gStarted = false;
 
 // Some systems' sound libraries (ALSA without a card, say) print their own complaints while SDL
@@ -74,56 +72,29 @@ bool InitAudio() {
   return false;
 }
 
-void SDLCALL Callback(void*, Uint8* stream, int bytes) {
-  gPull(gUser, reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
-}
-
 }  // namespace
 
 int Open(int preferredRate, Pull pull, void* user) {
   Close();
   QuietStderr quiet;
-  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-    if (!InitAudio()) return 0;  // no driver that works here
-    gOwnsSubsystem = true;
-  }
-  SDL_AudioSpec want{};
-  want.freq = preferredRate;
-  want.format = AUDIO_F32SYS;
-  want.channels = 2;
-  want.samples = 512;  // about 11 ms at 48 kHz: short enough that a pop lands on its hit
-  want.callback = Callback;
-  SDL_AudioSpec have{};
-  gPull = pull;
-  gUser = user;
-  // The rate may differ (the mixer resamples); the format and channels SDL converts for us.
-  gDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (gDevice == 0) {
-    Close();
-    return 0;
-  }
-  return have.freq;
+  // 512 frames: about 11 ms at 48 kHz, short enough that a pop lands on its hit.
+  return SdlAudioOutput::Open(preferredRate, 512, pull, user, InitAudio);
 }
 
 void Start() {
-  if (!gDevice) return;
-  SDL_PauseAudioDevice(gDevice, 0);
+  if (!SdlAudioOutput::IsOpen()) return;
+  SdlAudioOutput::Unpause();
   gStarted = true;
 }
 
 void Resume() { Start(); }
 
 void Close() {
-  if (gDevice) SDL_CloseAudioDevice(gDevice);  // waits for a callback under way to return
-  gDevice = 0;
+  SdlAudioOutput::Close();
   gStarted = false;
-  gPull = nullptr;
-  gUser = nullptr;
-  if (gOwnsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  gOwnsSubsystem = false;
 }
 
-bool IsOpen() { return gDevice != 0; }
+bool IsOpen() { return SdlAudioOutput::IsOpen(); }
 
 bool Pulling() { return gStarted; }
 

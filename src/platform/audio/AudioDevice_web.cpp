@@ -6,6 +6,7 @@
 #include <emscripten/emscripten.h>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/SdlAudioOutput.h"
 
 // web/audio.js: brings in what SDL's own JavaScript calls.
 extern "C" void sp_audio_helpers();
@@ -13,11 +14,6 @@ extern "C" void sp_audio_helpers();
 namespace sp::AudioDevice {
 
 namespace {
-
-SDL_AudioDeviceID gDevice = 0;
-Pull gPull = nullptr;
-void* gUser = nullptr;
-bool gOwnsSubsystem = false;
 
 // SDL keeps its audio context in Module.SDL2; the page's own touch listener resumes it too
 // (iOS's Safari allows that only inside the touch's handler).
@@ -30,57 +26,30 @@ EM_JS(int, sp_audio_context_running, (), {
   return audio && audio.state === 'running' ? 1 : 0;
 });
 
-void SDLCALL Callback(void*, Uint8* stream, int bytes) {
-  gPull(gUser, reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
-}
+// False in a browser without WebAudio.
+bool StartAudio() { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
 
 }  // namespace
 
 int Open(int preferredRate, Pull pull, void* user) {
   Close();
   sp_audio_helpers();
-  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;  // a browser without WebAudio
-    gOwnsSubsystem = true;
-  }
-  SDL_AudioSpec want{};
-  want.freq = preferredRate;
-  want.format = AUDIO_F32SYS;
-  want.channels = 2;
-  want.samples = 1024;  // WebAudio's script processor wants a power of two; 21 ms at 48 kHz
-  want.callback = Callback;
-  SDL_AudioSpec have{};
-  gPull = pull;
-  gUser = user;
-  gDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (gDevice == 0) {
-    Close();
-    return 0;
-  }
-  return have.freq;
+  // 1024 frames: WebAudio's script processor wants a power of two; 21 ms at 48 kHz.
+  return SdlAudioOutput::Open(preferredRate, 1024, pull, user, StartAudio);
 }
 
-void Start() {
-  if (gDevice) SDL_PauseAudioDevice(gDevice, 0);
-}
+void Start() { SdlAudioOutput::Unpause(); }
 
 void Resume() {
-  if (!gDevice) return;
-  SDL_PauseAudioDevice(gDevice, 0);
+  if (!SdlAudioOutput::IsOpen()) return;
+  SdlAudioOutput::Unpause();
   sp_resume_audio_context();
 }
 
-void Close() {
-  if (gDevice) SDL_CloseAudioDevice(gDevice);
-  gDevice = 0;
-  gPull = nullptr;
-  gUser = nullptr;
-  if (gOwnsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  gOwnsSubsystem = false;
-}
+void Close() { SdlAudioOutput::Close(); }
 
-bool IsOpen() { return gDevice != 0; }
+bool IsOpen() { return SdlAudioOutput::IsOpen(); }
 
-bool Pulling() { return gDevice != 0 && sp_audio_context_running(); }
+bool Pulling() { return SdlAudioOutput::IsOpen() && sp_audio_context_running(); }
 
 }  // namespace sp::AudioDevice

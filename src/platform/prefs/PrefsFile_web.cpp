@@ -12,21 +12,14 @@ namespace {
 
 // Each call returns a text made with malloc (the caller frees it), or null: for a read, null
 // means no such item and "\x01<reason>" a store that cannot be read; for a write or a move,
-// null means done and a text is the reason it failed.
+// null means done and a text is the reason it failed. Emscripten's allocateUTF8 makes the
+// texts; a failure's reason is its message, or the thrown value as a text.
 EM_JS(char*, sp_storage_get, (const char* key), {
   try {
     const value = window.localStorage.getItem(UTF8ToString(key));
-    if (value === null) return 0;
-    const size = lengthBytesUTF8(value) + 1;
-    const text = _malloc(size);
-    stringToUTF8(value, text, size);
-    return text;
+    return value === null ? 0 : allocateUTF8(value);
   } catch (e) {
-    const reason = String.fromCharCode(1) + (e && e.message ? e.message : String(e));
-    const size = lengthBytesUTF8(reason) + 1;
-    const text = _malloc(size);
-    stringToUTF8(reason, text, size);
-    return text;
+    return allocateUTF8(String.fromCharCode(1) + (e && e.message ? e.message : String(e)));
   }
 });
 
@@ -35,11 +28,7 @@ EM_JS(char*, sp_storage_set, (const char* key, const char* value), {
     window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
     return 0;
   } catch (e) {
-    const reason = e && e.message ? e.message : String(e);
-    const size = lengthBytesUTF8(reason) + 1;
-    const text = _malloc(size);
-    stringToUTF8(reason, text, size);
-    return text;
+    return allocateUTF8(e && e.message ? e.message : String(e));
   }
 });
 
@@ -51,11 +40,7 @@ EM_JS(char*, sp_storage_move, (const char* from, const char* to), {
     storage.removeItem(UTF8ToString(from));
     return 0;
   } catch (e) {
-    const reason = e && e.message ? e.message : String(e);
-    const size = lengthBytesUTF8(reason) + 1;
-    const text = _malloc(size);
-    stringToUTF8(reason, text, size);
-    return text;
+    return allocateUTF8(e && e.message ? e.message : String(e));
   }
 });
 

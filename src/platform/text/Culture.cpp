@@ -13,10 +13,11 @@
 #include <unicode/unistr.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
+
+#include "platform/text/CultureFacts.h"
 
 namespace sp {
 
@@ -31,6 +32,10 @@ std::string Utf8(const icu::UnicodeString& s) {
 icu::UnicodeString Unicode(std::string_view s) {
   return icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
 }
+
+// A word in the date reader's comparison form: ICU's full case folding, so that two words are
+// alike when ICU would compare them equal without regard to case.
+std::string ReadingWord(icu::UnicodeString word) { return Utf8(word.foldCase(U_FOLD_CASE_DEFAULT)); }
 
 // One piece of an ICU date pattern: a run of one pattern letter, or literal text.
 struct PatternPiece {
@@ -99,16 +104,12 @@ Culture::DateOrder OrderOf(const std::vector<PatternPiece>& pieces) {
   return Culture::DateOrder::DayMonthYear;
 }
 
-struct State {
+// The facts, and the ICU objects that make the forms the facts cannot.
+struct State : CultureFacts {
   bool invariant = true;
-  std::string name;
   icu::Locale locale = icu::Locale::getRoot();
   // The same culture with ASCII digits forced: every text we write uses 0-9.
   icu::Locale latnLocale = icu::Locale::getRoot();
-  std::string decimal = ".", group = ",", minus = "-", nan = "NaN", infinity = "Infinity";
-  std::string dateSep = "/", timeSep = ":";
-  Culture::DateOrder order = Culture::DateOrder::YearMonthDay;
-  std::string calendar = "gregorian";
   std::unique_ptr<icu::Calendar> cal;  // the culture's calendar, on UTC
   std::unique_ptr<icu::NumberFormat> parser;
   std::unique_ptr<icu::DateFormat> general;  // null for the invariant culture
@@ -118,16 +119,15 @@ struct State {
   // The date and time separators that hold letters ("13 h 13 h 06" in fr-CA): they are no
   // words of a date, and the reader takes them out before it looks for numbers and names.
   std::vector<icu::UnicodeString> wordySeparators;
-  std::vector<icu::UnicodeString> am, pm;
-  std::vector<std::vector<icu::UnicodeString>> monthNames;  // 12 lists of names for month 1..12
 };
 
 std::unique_ptr<State> Build(const icu::Locale& loc, bool invariant) {
   auto s = std::make_unique<State>();
   UErrorCode st = U_ZERO_ERROR;
   s->invariant = invariant;
-  // The invariant culture writes its short date month first.
-  if (invariant) s->order = Culture::DateOrder::MonthDayYear;
+  // The invariant culture writes its short date month first, as the facts start; a culture
+  // whose short date has no pattern to read puts the year first.
+  if (!invariant) s->order = Culture::DateOrder::YearMonthDay;
   s->locale = loc;
   s->latnLocale = loc;
   s->latnLocale.setKeywordValue("numbers", "latn", st);
@@ -186,13 +186,12 @@ std::unique_ptr<State> Build(const icu::Locale& loc, bool invariant) {
 
   st = U_ZERO_ERROR;
   icu::DateFormatSymbols dsym(invariant ? icu::Locale("en_US") : loc, st);
-  s->monthNames.resize(12);
   if (U_SUCCESS(st)) {
     int32_t n = 0;
     const icu::UnicodeString* ampm = dsym.getAmPmStrings(n);
     if (n >= 2) {
-      s->am.push_back(ampm[0]);
-      s->pm.push_back(ampm[1]);
+      s->am.push_back(ReadingWord(ampm[0]));
+      s->pm.push_back(ReadingWord(ampm[1]));
     }
     using DFS = icu::DateFormatSymbols;
     for (auto ctx : {DFS::FORMAT, DFS::STANDALONE}) {
@@ -201,25 +200,16 @@ std::unique_ptr<State> Build(const icu::Locale& loc, bool invariant) {
         for (int32_t i = 0; i < n && i < 12; ++i) {
           icu::UnicodeString m = months[i];
           while (m.length() && m.charAt(m.length() - 1) == u'.') m.truncate(m.length() - 1);
-          if (m.length()) s->monthNames[i].push_back(m);
+          if (m.length()) s->monthNames[i].push_back(ReadingWord(m));
         }
       }
     }
   }
-  s->am.push_back(u"AM");
-  s->pm.push_back(u"PM");
   return s;
 }
 
-std::unique_ptr<State>& Current() {
-  static std::unique_ptr<State> s;
-  return s;
-}
-
-State& S() {
-  if (!Current()) Culture::SetFromEnvironment();
-  return *Current();
-}
+// Every current culture is one this source made.
+const State& S() { return static_cast<const State&>(CurrentCultureFacts()); }
 
 std::optional<icu::Locale> LocaleOf(std::string_view tag) {
   std::string t(tag);
@@ -236,32 +226,24 @@ std::optional<icu::Locale> LocaleOf(std::string_view tag) {
   return std::nullopt;
 }
 
-bool IsInvariantTag(std::string_view tag) {
-  return tag.empty() || tag == "invariant" || tag == "C" || tag == "POSIX";
-}
-
-std::string Pad(int v, int width) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%0*d", width, v);
-  return buf;
-}
-
 UDate ToUDate(const DateTime& t) { return static_cast<UDate>(t.ToUnixSeconds()) * 1000.0; }
 
 }  // namespace
 
-bool Culture::IsKnownTag(std::string_view tag) { return IsInvariantTag(tag) || LocaleOf(tag).has_value(); }
+bool Culture::IsKnownTag(std::string_view tag) {
+  return IsInvariantCultureTag(tag) || LocaleOf(tag).has_value();
+}
 
 bool Culture::Set(std::string_view tag) {
-  if (IsInvariantTag(tag)) {
-    Current() = Build(icu::Locale::getRoot(), true);
+  if (IsInvariantCultureTag(tag)) {
+    SetCurrentCultureFacts(Build(icu::Locale::getRoot(), true));
     UErrorCode st = U_ZERO_ERROR;
     icu::Locale::setDefault(icu::Locale("en_US_POSIX"), st);
     return true;
   }
   auto loc = LocaleOf(tag);
   if (!loc) return false;
-  Current() = Build(*loc, false);
+  SetCurrentCultureFacts(Build(*loc, false));
   // Other ICU users (line breaking, collation) follow the same culture.
   UErrorCode st = U_ZERO_ERROR;
   icu::Locale::setDefault(*loc, st);
@@ -282,15 +264,6 @@ void Culture::SetFromEnvironment() {
   if (!Set(tag)) Set("");
 }
 
-std::string Culture::Name() { return S().name; }
-std::string Culture::DecimalSeparator() { return S().decimal; }
-std::string Culture::GroupSeparator() { return S().group; }
-std::string Culture::MinusSign() { return S().minus; }
-std::string Culture::DateSeparator() { return S().dateSep; }
-std::string Culture::TimeSeparator() { return S().timeSep; }
-Culture::DateOrder Culture::ShortDateOrder() { return S().order; }
-std::string Culture::CalendarType() { return S().calendar; }
-
 std::string Culture::FormatN0(int64_t value) {
   UErrorCode st = U_ZERO_ERROR;
   auto text = icu::number::NumberFormatter::withLocale(S().latnLocale)
@@ -300,35 +273,6 @@ std::string Culture::FormatN0(int64_t value) {
                   .toString(st);
   if (U_FAILURE(st)) return FormatInteger(value);
   return Utf8(text);
-}
-
-std::string Culture::FormatInteger(int64_t value) {
-  std::string s = std::to_string(value);
-  if (value < 0) s = S().minus + s.substr(1);
-  return s;
-}
-
-std::string Culture::FormatGeneral(double value) {
-  const State& s = S();
-  if (std::isnan(value)) return s.nan;
-  if (std::isinf(value)) return value > 0 ? s.infinity : s.minus + s.infinity;
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.7g", value);
-  std::string text = buf;
-  if (text == "-0") return "0";
-  // The C form is the invariant one; swap in the culture's symbols.
-  std::string out;
-  for (char c : text) {
-    if (c == '.')
-      out += s.decimal;
-    else if (c == '-')
-      out += s.minus;
-    else if (c == 'e')
-      out += 'E';
-    else
-      out += c;
-  }
-  return out;
 }
 
 std::string Culture::FormatF2(double value) {
@@ -364,27 +308,22 @@ std::optional<double> Culture::ParseFloat(std::string_view text) {
 
 std::string Culture::FormatSortableDateTime(const DateTime& value) {
   const State& s = S();
-  int year = value.year, month = value.month, day = value.day;
+  CalendarDate date{value.year, value.month, value.day};
   if (s.calendar != "gregorian" && s.cal) {
     UErrorCode st = U_ZERO_ERROR;
     s.cal->setTime(ToUDate(value), st);
     if (U_SUCCESS(st)) {
-      year = s.cal->get(UCAL_YEAR, st);
-      month = s.cal->get(UCAL_MONTH, st) + 1;
-      day = s.cal->get(UCAL_DATE, st);
+      date.year = s.cal->get(UCAL_YEAR, st);
+      date.month = s.cal->get(UCAL_MONTH, st) + 1;
+      date.day = s.cal->get(UCAL_DATE, st);
     }
   }
-  return Pad(year, 4) + s.dateSep + Pad(month, 2) + s.dateSep + Pad(day, 2) + " " + Pad(value.hour, 2) +
-         s.timeSep + Pad(value.minute, 2) + s.timeSep + Pad(value.second, 2);
+  return SortableDateTime(s, date, value);
 }
 
 std::string Culture::FormatGeneralDateTime(const DateTime& value) {
   const State& s = S();
-  if (!s.general) {
-    // The invariant form: month first, four-digit year, 24-hour clock.
-    return Pad(value.month, 2) + "/" + Pad(value.day, 2) + "/" + Pad(value.year, 4) + " " +
-           Pad(value.hour, 2) + ":" + Pad(value.minute, 2) + ":" + Pad(value.second, 2);
-  }
+  if (!s.general) return InvariantGeneralDateTime(value);
   icu::UnicodeString out;
   s.general->format(ToUDate(value), out);
   return Utf8(out);
@@ -392,109 +331,53 @@ std::string Culture::FormatGeneralDateTime(const DateTime& value) {
 
 namespace {
 
-// The lenient reader: numbers in the culture's date order, then the time, with the culture's
-// AM/PM markers and month names among them.
-std::optional<DateTime> ScanDateTime(const State& s, std::string_view text) {
-  struct Number {
-    int value;
-    int digits;
-  };
-  std::vector<Number> numbers;
-  std::optional<bool> pm;
-  std::optional<int> namedMonth;
-
+// The text as the lenient reader takes it: digits of any script as ASCII digits, each run of
+// letters case-folded, and every other character (the culture's wordy separators among them) a
+// space.
+std::string ReadingForm(const State& s, std::string_view text) {
   icu::UnicodeString u = Unicode(text);
   for (const icu::UnicodeString& sep : s.wordySeparators) u.findAndReplace(sep, icu::UnicodeString(u' '));
+  std::string out;
   int32_t i = 0;
   const int32_t n = u.length();
   while (i < n) {
     UChar32 c = u.char32At(i);
     if (u_isdigit(c)) {
-      int value = 0, digits = 0;
-      while (i < n && u_isdigit(u.char32At(i))) {
-        if (++digits > 9) return std::nullopt;
-        value = value * 10 + u_charDigitValue(u.char32At(i));
-        i = u.moveIndex32(i, 1);
-      }
-      numbers.push_back({value, digits});
+      out += static_cast<char>('0' + u_charDigitValue(c));
+      i = u.moveIndex32(i, 1);
     } else if (u_isalpha(c)) {
       int32_t start = i;
       while (i < n && u_isalpha(u.char32At(i))) i = u.moveIndex32(i, 1);
-      icu::UnicodeString word(u, start, i - start);
-      auto is = [&](const icu::UnicodeString& w) { return word.caseCompare(w, U_FOLD_CASE_DEFAULT) == 0; };
-      bool known = false;
-      if (is(u"T")) known = true;  // the ISO date-time separator
-      for (const auto& w : s.am)
-        if (!known && is(w)) pm = false, known = true;
-      for (const auto& w : s.pm)
-        if (!known && is(w)) pm = true, known = true;
-      for (int m = 0; m < 12 && !known; ++m)
-        for (const auto& w : s.monthNames[m])
-          if (!known && is(w)) namedMonth = m + 1, known = true;
-      if (!known) return std::nullopt;
+      out += ReadingWord(icu::UnicodeString(u, start, i - start));
     } else {
-      i = u.moveIndex32(i, 1);  // any other character separates numbers
+      out += ' ';
+      i = u.moveIndex32(i, 1);
     }
   }
+  return out;
+}
 
-  int year = 0, month = 0, day = 0, yearDigits = 0;
-  size_t next = 0;
-  if (namedMonth) {
-    if (numbers.size() < 2) return std::nullopt;
-    month = *namedMonth;
-    bool yearFirst =
-        numbers[0].digits >= 3 || (s.order == Culture::DateOrder::YearMonthDay && numbers[1].digits < 3);
-    const Number& y = yearFirst ? numbers[0] : numbers[1];
-    day = (yearFirst ? numbers[1] : numbers[0]).value;
-    year = y.value, yearDigits = y.digits;
-    next = 2;
-  } else {
-    if (numbers.size() < 3) return std::nullopt;
-    const Number *y, *m, *d;
-    Culture::DateOrder order = numbers[0].digits >= 3 ? Culture::DateOrder::YearMonthDay : s.order;
-    switch (order) {
-      case Culture::DateOrder::YearMonthDay:
-        y = &numbers[0], m = &numbers[1], d = &numbers[2];
-        break;
-      case Culture::DateOrder::DayMonthYear:
-        d = &numbers[0], m = &numbers[1], y = &numbers[2];
-        break;
-      default:
-        m = &numbers[0], d = &numbers[1], y = &numbers[2];
-        break;
-    }
-    year = y->value, yearDigits = y->digits, month = m->value, day = d->value;
-    next = 3;
-  }
-
-  int hour = 0, minute = 0, second = 0;
-  size_t timeCount = numbers.size() - next;
-  // h:m, h:m:s, or h:m:s with a fraction of a second that is dropped.
-  if (timeCount == 1 || timeCount > 4) return std::nullopt;
-  if (timeCount >= 2) hour = numbers[next].value, minute = numbers[next + 1].value;
-  if (timeCount >= 3) second = numbers[next + 2].value;
-  if (pm) {
-    if (timeCount == 0 || hour < 1 || hour > 12) return std::nullopt;
-    hour = (hour % 12) + (*pm ? 12 : 0);
-  }
-
+// The lenient reader in the culture's calendar.
+std::optional<DateTime> ScanInCulture(const State& s, std::string_view text) {
+  auto scanned = ScanDateTime(s, ReadingForm(s, text));
+  if (!scanned) return std::nullopt;
+  CalendarDate date = scanned->date;
   if (s.calendar == "gregorian" || !s.cal) {
-    if (yearDigits <= 2) year += year <= 49 ? 2000 : 1900;
-  } else {
-    // Two digits of another calendar's year name no century we could guess here.
-    if (yearDigits <= 2) return std::nullopt;
-    // Count the date in the culture's calendar, then take the Gregorian date of that day.
-    UErrorCode st = U_ZERO_ERROR;
-    s.cal->clear();
-    s.cal->setLenient(false);
-    s.cal->set(year, month - 1, day, 12, 0, 0);
-    UDate d = s.cal->getTime(st);
-    s.cal->setLenient(true);
-    if (U_FAILURE(st)) return std::nullopt;
-    DateTime g = DateTime::FromUnixSeconds(static_cast<int64_t>(std::floor(d / 1000.0)));
-    year = g.year, month = g.month, day = g.day;
+    if (scanned->yearDigits <= 2) date.year += date.year <= 49 ? 2000 : 1900;
+    return scanned->On(date);
   }
-  return DateTime::Make(year, month, day, hour, minute, second);
+  // Two digits of another calendar's year name no century we could guess here.
+  if (scanned->yearDigits <= 2) return std::nullopt;
+  // Count the date in the culture's calendar, then take the Gregorian date of that day.
+  UErrorCode st = U_ZERO_ERROR;
+  s.cal->clear();
+  s.cal->setLenient(false);
+  s.cal->set(date.year, date.month - 1, date.day, 12, 0, 0);
+  UDate d = s.cal->getTime(st);
+  s.cal->setLenient(true);
+  if (U_FAILURE(st)) return std::nullopt;
+  DateTime g = DateTime::FromUnixSeconds(static_cast<int64_t>(std::floor(d / 1000.0)));
+  return scanned->On({g.year, g.month, g.day});
 }
 
 // The culture's general form, read strictly by its own pattern.
@@ -525,11 +408,11 @@ std::optional<DateTime> Culture::ParseDateTime(std::string_view text) {
   // The stored form (a year of three digits or more first) as it was written: the display
   // pattern would take "0007/01/02" for another date.
   if (YearFirst(text))
-    if (auto stored = ScanDateTime(s, text)) return stored;
+    if (auto stored = ScanInCulture(s, text)) return stored;
   // Then the display form, by its own pattern: a time-first form ("12:05:01 7/4/30") would
   // pass the lenient reader as another date.
   if (auto general = ReadGeneral(s, text)) return general;
-  return ScanDateTime(s, text);
+  return ScanInCulture(s, text);
 }
 
 }  // namespace sp

@@ -1,12 +1,11 @@
 // The culture room in the browser: the page's own Intl (ICU inside the browser) gives the
 // culture's symbols, its date patterns and its formatted forms, through the small bridge in
 // web/culture.js. Intl formats but does not read, so the lenient number and date readers are
-// ours; they take what the desktop's ICU takes. Grouped integers ("N0") are put together here
-// from the culture's group sizes, so a four-digit number is grouped in every culture and
-// browsers without Intl's "always" grouping give the same text.
+// ours (the date reader's scan is the desktop's one, in CultureFacts.cpp); they take what the
+// desktop's ICU takes. Grouped integers ("N0") are put together here from the culture's group
+// sizes, so a four-digit number is grouped in every culture and browsers without Intl's
+// "always" grouping give the same text.
 
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -14,6 +13,7 @@
 
 #include "platform/text/BrowserLocale.h"
 #include "platform/text/Culture.h"
+#include "platform/text/CultureFacts.h"
 
 // web/culture.js. A function that gives text returns the length it needs (see there).
 extern "C" {
@@ -151,22 +151,16 @@ std::string Encode(const std::u32string& s) {
 
 // ---- the current culture ----
 
-struct State {
+// The facts, and what the number forms and readers of our own need besides.
+struct State : CultureFacts {
   bool invariant = true;
-  std::string name;
   // The culture that Intl is asked about; the invariant culture's names are US English ones.
   std::string tag = "en-US";
-  std::string decimal = ".", group = ",", minus = "-", negativeSuffix, nan = "NaN", infinity = "Infinity";
+  std::string negativeSuffix;
   std::string readInfinity = "\u221E";  // what the number reader takes for infinity
   std::string nanFolded = "nan";
   std::u32string exponent = U"E";            // "E", "×10^" in Sweden; read in either case
   int primaryGroup = 3, secondaryGroup = 3;  // digits in the last group, and in those before it
-  std::string dateSep = "/", timeSep = ":";
-  Culture::DateOrder order = Culture::DateOrder::MonthDayYear;
-  std::string calendar = "gregorian";
-  std::vector<std::string> am, pm;                       // in comparison form
-  std::vector<std::vector<std::string>> monthNames{12};  // in comparison form, for months 1..12
-  std::vector<std::string> generalWords;  // words of the general form's pattern, in comparison form
 };
 
 std::vector<std::string> SplitList(const std::string& s) {
@@ -249,24 +243,11 @@ std::unique_ptr<State> Build(const std::string& tag, bool invariant) {
   }
   if (!invariant) s->infinity = s->readInfinity;
   s->nanFolded = Fold(s->nan, kCaseFold);
-  s->am.push_back("am");
-  s->pm.push_back("pm");
   return s;
 }
 
-std::unique_ptr<State>& Current() {
-  static std::unique_ptr<State> s;
-  return s;
-}
-
-State& S() {
-  if (!Current()) Culture::SetFromEnvironment();
-  return *Current();
-}
-
-bool IsInvariantTag(std::string_view tag) {
-  return tag.empty() || tag == "invariant" || tag == "C" || tag == "POSIX";
-}
+// Every current culture is one this source made.
+const State& S() { return static_cast<const State&>(CurrentCultureFacts()); }
 
 std::optional<std::string> CanonicalTag(std::string_view tag) {
   std::string t(tag);
@@ -275,17 +256,7 @@ std::optional<std::string> CanonicalTag(std::string_view tag) {
   return FromBridge([&](char* buf, int size) { return sp_culture_canonical_tag(t.c_str(), buf, size); });
 }
 
-std::string Pad(int v, int width) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%0*d", width, v);
-  return buf;
-}
-
 double ToMilliseconds(const DateTime& t) { return static_cast<double>(t.ToUnixSeconds()) * 1000.0; }
-
-struct CalendarDate {
-  int year, month, day;
-};
 
 std::optional<CalendarDate> InCultureCalendar(const State& s, double ms) {
   int out[3] = {0, 0, 0};
@@ -321,17 +292,17 @@ std::optional<int64_t> DayOfCultureDate(const State& s, int year, int month, int
 }  // namespace
 
 bool Culture::IsKnownTag(std::string_view tag) {
-  return IsInvariantTag(tag) || CanonicalTag(tag).has_value();
+  return IsInvariantCultureTag(tag) || CanonicalTag(tag).has_value();
 }
 
 bool Culture::Set(std::string_view tag) {
-  if (IsInvariantTag(tag)) {
-    Current() = Build("", true);
+  if (IsInvariantCultureTag(tag)) {
+    SetCurrentCultureFacts(Build("", true));
     return true;
   }
   auto canonical = CanonicalTag(tag);
   if (!canonical) return false;
-  Current() = Build(*canonical, false);
+  SetCurrentCultureFacts(Build(*canonical, false));
   return true;
 }
 
@@ -340,15 +311,6 @@ void Culture::SetFromEnvironment() {
   if (tag.empty()) tag = "en-US";  // no browser: a run under node
   if (!Set(tag)) Set("");
 }
-
-std::string Culture::Name() { return S().name; }
-std::string Culture::DecimalSeparator() { return S().decimal; }
-std::string Culture::GroupSeparator() { return S().group; }
-std::string Culture::MinusSign() { return S().minus; }
-std::string Culture::DateSeparator() { return S().dateSep; }
-std::string Culture::TimeSeparator() { return S().timeSep; }
-Culture::DateOrder Culture::ShortDateOrder() { return S().order; }
-std::string Culture::CalendarType() { return S().calendar; }
 
 std::string Culture::FormatN0(int64_t value) {
   const State& s = S();
@@ -366,35 +328,6 @@ std::string Culture::FormatN0(int64_t value) {
   std::string out = digits.substr(0, end);
   for (auto it = groups.rbegin(); it != groups.rend(); ++it) out += s.group + *it;
   return value < 0 ? s.minus + out + s.negativeSuffix : out;
-}
-
-std::string Culture::FormatInteger(int64_t value) {
-  std::string s = std::to_string(value);
-  if (value < 0) s = S().minus + s.substr(1);
-  return s;
-}
-
-std::string Culture::FormatGeneral(double value) {
-  const State& s = S();
-  if (std::isnan(value)) return s.nan;
-  if (std::isinf(value)) return value > 0 ? s.infinity : s.minus + s.infinity;
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.7g", value);
-  std::string text = buf;
-  if (text == "-0") return "0";
-  // The C form is the invariant one; swap in the culture's symbols.
-  std::string out;
-  for (char c : text) {
-    if (c == '.')
-      out += s.decimal;
-    else if (c == '-')
-      out += s.minus;
-    else if (c == 'e')
-      out += 'E';
-    else
-      out += c;
-  }
-  return out;
 }
 
 std::string Culture::FormatF2(double value) {
@@ -521,21 +454,16 @@ std::optional<double> Culture::ParseFloat(std::string_view text) {
 
 std::string Culture::FormatSortableDateTime(const DateTime& value) {
   const State& s = S();
-  int year = value.year, month = value.month, day = value.day;
+  CalendarDate date{value.year, value.month, value.day};
   if (s.calendar != "gregorian") {
-    if (auto d = InCultureCalendar(s, ToMilliseconds(value))) year = d->year, month = d->month, day = d->day;
+    if (auto d = InCultureCalendar(s, ToMilliseconds(value))) date = *d;
   }
-  return Pad(year, 4) + s.dateSep + Pad(month, 2) + s.dateSep + Pad(day, 2) + " " + Pad(value.hour, 2) +
-         s.timeSep + Pad(value.minute, 2) + s.timeSep + Pad(value.second, 2);
+  return SortableDateTime(s, date, value);
 }
 
 std::string Culture::FormatGeneralDateTime(const DateTime& value) {
   const State& s = S();
-  if (s.invariant) {
-    // The invariant form: month first, four-digit year, 24-hour clock.
-    return Pad(value.month, 2) + "/" + Pad(value.day, 2) + "/" + Pad(value.year, 4) + " " +
-           Pad(value.hour, 2) + ":" + Pad(value.minute, 2) + ":" + Pad(value.second, 2);
-  }
+  if (s.invariant) return InvariantGeneralDateTime(value);
   const double ms = ToMilliseconds(value);
   return FromBridge(
              [&](char* buf, int size) { return sp_culture_format_general(s.tag.c_str(), ms, buf, size); })
@@ -544,106 +472,26 @@ std::string Culture::FormatGeneralDateTime(const DateTime& value) {
 
 std::optional<DateTime> Culture::ParseDateTime(std::string_view text) {
   const State& s = S();
-  struct Number {
-    int value;
-    int digits;
-  };
-  std::vector<Number> numbers;
-  std::optional<bool> pm;
-  std::optional<int> namedMonth;
-
   // Digits of any script come back as ASCII digits, letters of any script in comparison form,
   // and everything else as spaces, which only separate.
-  const std::string folded = Fold(text, kDateReading);
-  size_t i = 0;
-  const size_t n = folded.size();
-  auto isDigit = [&](size_t at) { return folded[at] >= '0' && folded[at] <= '9'; };
-  while (i < n) {
-    if (isDigit(i)) {
-      int value = 0, digits = 0;
-      while (i < n && isDigit(i)) {
-        if (++digits > 9) return std::nullopt;
-        value = value * 10 + (folded[i] - '0');
-        ++i;
-      }
-      numbers.push_back({value, digits});
-    } else if (folded[i] != ' ') {
-      size_t start = i;
-      while (i < n && folded[i] != ' ' && !isDigit(i)) ++i;
-      const std::string word = folded.substr(start, i - start);
-      bool known = false;
-      if (word == "t") known = true;  // the ISO date-time separator
-      for (const auto& w : s.generalWords)
-        if (!known && word == w) known = true;
-      for (const auto& w : s.am)
-        if (!known && word == w) pm = false, known = true;
-      for (const auto& w : s.pm)
-        if (!known && word == w) pm = true, known = true;
-      for (int m = 0; m < 12 && !known; ++m)
-        for (const auto& w : s.monthNames[m])
-          if (!known && word == w) namedMonth = m + 1, known = true;
-      if (!known) return std::nullopt;
-    } else {
-      ++i;
-    }
-  }
-
-  int year = 0, month = 0, day = 0, yearDigits = 0;
-  size_t next = 0;
-  if (namedMonth) {
-    if (numbers.size() < 2) return std::nullopt;
-    month = *namedMonth;
-    bool yearFirst = numbers[0].digits >= 3 || (s.order == DateOrder::YearMonthDay && numbers[1].digits < 3);
-    const Number& y = yearFirst ? numbers[0] : numbers[1];
-    day = (yearFirst ? numbers[1] : numbers[0]).value;
-    year = y.value, yearDigits = y.digits;
-    next = 2;
-  } else {
-    if (numbers.size() < 3) return std::nullopt;
-    const Number *y, *m, *d;
-    DateOrder order = numbers[0].digits >= 3 ? DateOrder::YearMonthDay : s.order;
-    switch (order) {
-      case DateOrder::YearMonthDay:
-        y = &numbers[0], m = &numbers[1], d = &numbers[2];
-        break;
-      case DateOrder::DayMonthYear:
-        d = &numbers[0], m = &numbers[1], y = &numbers[2];
-        break;
-      default:
-        m = &numbers[0], d = &numbers[1], y = &numbers[2];
-        break;
-    }
-    year = y->value, yearDigits = y->digits, month = m->value, day = d->value;
-    next = 3;
-  }
-
-  int hour = 0, minute = 0, second = 0;
-  size_t timeCount = numbers.size() - next;
-  // h:m, h:m:s, or h:m:s with a fraction of a second that is dropped.
-  if (timeCount == 1 || timeCount > 4) return std::nullopt;
-  if (timeCount >= 2) hour = numbers[next].value, minute = numbers[next + 1].value;
-  if (timeCount >= 3) second = numbers[next + 2].value;
-  if (pm) {
-    if (timeCount == 0 || hour < 1 || hour > 12) return std::nullopt;
-    hour = (hour % 12) + (*pm ? 12 : 0);
-  }
-
+  auto scanned = ScanDateTime(s, Fold(text, kDateReading));
+  if (!scanned) return std::nullopt;
+  CalendarDate date = scanned->date;
   if (s.calendar == "gregorian") {
     // A two-digit year falls in the hundred years from 80 before this one, as the desktop's ICU
     // reads the display form.
-    if (yearDigits <= 2) {
+    if (scanned->yearDigits <= 2) {
       const int start = DateTime::UtcNow().year - 80;
-      year += start - start % 100;
-      if (year < start) year += 100;
+      date.year += start - start % 100;
+      if (date.year < start) date.year += 100;
     }
-  } else {
-    // Count the date in the culture's calendar, then take the Gregorian date of that day.
-    auto dayNumber = DayOfCultureDate(s, year, month, day);
-    if (!dayNumber) return std::nullopt;
-    DateTime g = DateTime::FromUnixSeconds(*dayNumber * 86400);
-    year = g.year, month = g.month, day = g.day;
+    return scanned->On(date);
   }
-  return DateTime::Make(year, month, day, hour, minute, second);
+  // Count the date in the culture's calendar, then take the Gregorian date of that day.
+  auto dayNumber = DayOfCultureDate(s, date.year, date.month, date.day);
+  if (!dayNumber) return std::nullopt;
+  DateTime g = DateTime::FromUnixSeconds(*dayNumber * 86400);
+  return scanned->On({g.year, g.month, g.day});
 }
 
 }  // namespace sp

@@ -14,6 +14,7 @@
 #include "platform/text/BrowserLocale.h"
 #include "platform/text/Culture.h"
 #include "platform/text/CultureFacts.h"
+#include "platform/text/Utf8.h"
 
 // web/culture.js. A function that gives text returns the length it needs (see there).
 extern "C" {
@@ -129,23 +130,7 @@ bool StartsWith(const std::u32string& s, size_t at, const std::u32string& part) 
 
 std::string Encode(const std::u32string& s) {
   std::string out;
-  for (char32_t c : s) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (char32_t c : s) AppendUtf8(out, c);
   return out;
 }
 

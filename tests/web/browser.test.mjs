@@ -171,6 +171,35 @@ async function launchLine(console) {
   return { line, x, z };
 }
 
+describe('a hidden tab', () => {
+  test('pauses the game, and its return is no jump in time', () => inContext(async (context) => {
+    const { page, console } = await openPage(context, server.url + '?log=1');
+    await waitForLine(console, 'StageInitialize(1)');
+    await sleep(500);
+    const shown = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    const cdp = await page.createCDPSession();
+    await shown(true);
+    // A hidden tab gets no frames: the page is frozen for two seconds.
+    await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
+    const before = await page.evaluate(() => window.slingparty.framesMade);
+    await sleep(2000);
+    await cdp.send('Page.setWebLifecycleState', { state: 'active' });
+    await shown(false);
+    await sleep(600);
+    const { framesMade, frameSeconds } = await page.evaluate(() => window.slingparty);
+    const after = frameSeconds.slice(frameSeconds.length - (framesMade - before));
+    assert.ok(after.length > 0, 'no frame after the return');
+    // The first frame back counts one frame of the game's time, not the two seconds away.
+    assert.ok(after[0] < 0.05, `the first frame back counted ${after[0]} s`);
+    assert.deepEqual(console.errors, []);
+    await cdp.detach();
+  }));
+});
+
 describe('the address', () => {
   for (const [search, words] of [
     ['?speed=9', "unknown parameter 'speed'"],

@@ -19,7 +19,7 @@ struct State {
   std::function<bool(float)> frame;
   std::function<void()> finish;
   double lastFrameMs = -1;  // when the last game frame began; negative before the first
-  bool returned = false;    // the tab was hidden since the last frame
+  bool returned = false;    // the tab was hidden or shown since the last frame
   bool unpaced = false;
   int64_t frames = 0;  // made so far
 };
@@ -40,15 +40,23 @@ EM_JS(void, sp_first_frame_made, (), {
   window.slingparty = window.slingparty || {};
   window.slingparty.firstFrameMs = performance.now();
 });
+// The time each of the last frames counted, newest last (the page's tests read them).
+EM_JS(void, sp_frame_made, (double seconds), {
+  var record = window.slingparty.frameSeconds || (window.slingparty.frameSeconds = []);
+  record.push(seconds);
+  if (record.length > 64) record.shift();
+  window.slingparty.framesMade = (window.slingparty.framesMade || 0) + 1;
+});
 EM_JS(void, sp_last_frame_made, (double frames), {
   window.slingparty = window.slingparty || {};
   window.slingparty.lastFrameMs = performance.now();
   window.slingparty.frames = frames;
 });
 
-void Made() {
+void Made(float seconds) {
   State& s = S();
   if (s.frames++ == 0) sp_first_frame_made();
+  sp_frame_made(seconds);
 }
 
 void Stop() {
@@ -65,7 +73,7 @@ void TickUnpaced() {
   const double start = emscripten_get_now();
   do {
     const bool more = s.frame(1.0f / 30);
-    Made();
+    Made(1.0f / 30);
     if (!more) return Stop();
   } while (emscripten_get_now() - start < kUnpacedBudgetMs);
 }
@@ -86,12 +94,14 @@ void Tick() {
   s.lastFrameMs = now;
   s.returned = false;
   const bool more = s.frame(seconds);
-  Made();
+  Made(seconds);
   if (!more) Stop();
 }
 
-EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-  if (!e->hidden) S().returned = true;
+// Hidden or shown again: the next frame, whenever the browser gives it, counts one frame. (A
+// browser may resume its frames a moment before it says the tab is shown.)
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent*, void*) {
+  S().returned = true;
   return EM_FALSE;
 }
 

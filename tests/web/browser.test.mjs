@@ -222,7 +222,14 @@ describe('the address', () => {
 describe('a level played by the built-in player', () => {
   test('raises no uncaught error and no WebGL error', { timeout: 240000 }, () => inContext(async (context) => {
     const { console } = await openPage(context, server.url + '?log=1&autoplay=1&seed=3');
-    await waitForLine(console, /^(LevelInitialize\(2\)|RetryProcess)$/, 200000);
+    // The level ends cleared (level 2 begins) or lost (level 1 begins again); either way it was
+    // played to its end, retries and their offers included.
+    const start = Date.now();
+    while (!console.lines.includes('LevelInitialize(2)') &&
+           console.lines.filter((l) => l === 'LevelInitialize(1)').length < 2) {
+      assert.ok(Date.now() - start < 200000, 'the level did not end within 200 s');
+      await sleep(200);
+    }
     assert.deepEqual(console.errors, []);
   }));
 });

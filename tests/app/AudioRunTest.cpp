@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../support/Command.h"
+#include "../support/Files.h"
 #include "../support/TempDir.h"
 
 namespace sp {
@@ -21,26 +22,11 @@ namespace {
 using GameRun = test::CommandRun;  // stdout and stderr together
 
 // The arguments are the test's own; paths come from its temporary folder.
-GameRun Game(const std::string& args, const std::string& env = "") {
-  return test::RunCommand(env + " '" SP_GAME_EXE "' " + args + " 2>&1");
-}
+GameRun Game(const std::string& args, const std::string& env = "") { return test::RunGame(args, env); }
 
-std::vector<std::string> Lines(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  return lines;
-}
-
-std::vector<char> Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
+using test::ReadBytes;
+using test::WriteFile;
+constexpr auto Lines = test::ReadLines;
 
 struct Started {
   int frame = 0;
@@ -154,7 +140,7 @@ TEST_F(AudioRun, TwoRendersOfOneReplayAreTheSameToTheByte) {
     GameRun r = Game(Replay(run) + " --audio-out " + dir.File(std::string(run) + ".wav"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
   }
-  const std::vector<char> a = Bytes(dir.File("a.wav")), b = Bytes(dir.File("b.wav"));
+  const std::vector<char> a = ReadBytes(dir.File("a.wav")), b = ReadBytes(dir.File("b.wav"));
   ASSERT_EQ(a.size(), 44u + kFrames * 1600 * 4) << "48 kHz stereo, 16 bits, for 200 frames of 1/30 s";
   EXPECT_TRUE(a == b) << "the two renders differ";
   EXPECT_TRUE(std::any_of(a.begin() + 44, a.end(), [](char c) { return c != 0; })) << "the render is silent";
@@ -176,7 +162,7 @@ TEST_F(AudioRun, SilentRunsRenderSilenceAndMuteLeavesTheStoredSwitchAlone) {
     const std::string wav = dir.File("silent.wav"), record = dir.File("silent.txt");
     GameRun r = Game(c.args + " --audio-out " + wav + " --audio-log " + record);
     ASSERT_EQ(r.exitCode, 0) << c.label << ": " << r.output;
-    const std::vector<char> bytes = Bytes(wav);
+    const std::vector<char> bytes = ReadBytes(wav);
     ASSERT_GT(bytes.size(), 44u + 80 * 1600 * 4) << c.label;
     EXPECT_TRUE(std::all_of(bytes.begin() + 44, bytes.end(), [](char b) { return b == 0; })) << c.label;
     EXPECT_TRUE(Lines(record).empty()) << c.label;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../support/Command.h"
+#include "../support/Files.h"
 #include "../support/TempDir.h"
 
 namespace sp {
@@ -31,11 +32,7 @@ TEST(Executable, HeadlessRunExitsCleanlyAndWritesItsFiles) {
   EXPECT_TRUE(std::filesystem::exists(dir.Path() + "/log.txt"));
 }
 
-// Writes `text` to `path`, making its folders.
-void WriteFile(const std::string& path, const std::string& text) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
+using test::WriteFile;
 
 TEST(Executable, BadInputGivesItsExitCodeAndOneClearLine) {
   test::TempDir dir;

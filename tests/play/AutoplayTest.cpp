@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../support/Command.h"
+#include "../support/Files.h"
 #include "../support/HeadlessGame.h"
 #include "../support/TempDir.h"
 #include "data/MasterData.h"
@@ -26,16 +27,9 @@ using GameRun = test::CommandRun;  // the output holds stdout and stderr togethe
 
 // The game's own main scene and stages. The arguments are the test's own; paths come from the
 // test's temporary folder.
-GameRun Game(const std::string& env, const std::string& args) {
-  return test::RunCommand(env + " '" SP_GAME_EXE "' " + args + " 2>&1");
-}
+GameRun Game(const std::string& env, const std::string& args) { return test::RunGame(args, env); }
 
-std::vector<std::string> Lines(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  return lines;
-}
+constexpr auto Lines = test::ReadLines;
 
 int Count(const std::vector<std::string>& lines, const std::string& prefix) {
   int n = 0;

@@ -22,6 +22,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "play/StageSolver.h"
+#include "SolverTestSupport.h"
 
 namespace sp {
 namespace {
@@ -38,19 +39,9 @@ constexpr float kWindowMiddle[] = {0.0f, -33.5f, 56.0f, -92.5f, -56.5f, 61.5f, -
 
 constexpr float kDelays[] = {0, 1, 2, 3};
 
-class StageFloors : public ::testing::TestWithParam<int> {
+class StageFloors : public test::Solver, public ::testing::WithParamInterface<int> {
  protected:
-  void SetUp() override {
-    Time::Reset();
-    Resources::SetSearchPath({});  // the game's own stages
-    Content::ClearCache();
-    MasterData::ResetToDefaults();
-    Physics::LoadSettings();
-  }
-  std::string Stage() const { return "Stage/Stage" + std::to_string(GetParam()); }
-  static Vector3 Aim(float degrees) {
-    return {std::sin(degrees * Mathf::Deg2Rad), 0, std::cos(degrees * Mathf::Deg2Rad)};
-  }
+  std::string Stage() const { return Solver::Stage(GetParam()); }
 };
 
 TEST_P(StageFloors, AWindowAsWideAsTheFloorWinsAtEveryDelay) {

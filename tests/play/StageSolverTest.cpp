@@ -18,26 +18,14 @@
 #include "play/PlayManager.h"
 #include "play/PlayerController.h"
 #include "play/StageSolver.h"
+#include "SolverTestSupport.h"
 
 namespace sp {
 namespace {
 
 using Outcome = StageSolver::Outcome;
 
-class Solver : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Time::Reset();
-    Resources::SetSearchPath({});  // the game's own stages
-    Content::ClearCache();
-    MasterData::ResetToDefaults();
-    Physics::LoadSettings();
-  }
-  static std::string Stage(int n) { return "Stage/Stage" + std::to_string(n); }
-  static Vector3 Aim(float degrees) {
-    return {std::sin(degrees * Mathf::Deg2Rad), 0, std::cos(degrees * Mathf::Deg2Rad)};
-  }
-};
+using test::Solver;
 
 TEST_F(Solver, AimsTurnFromStraightAheadTowardsTheRight) {
   struct Case {
@@ -168,14 +156,8 @@ TEST_P(SnapshotCase, ForeseesTheLaunchOfARunningStage) {
   options.from = &snapshot;
   const StageSolver::Launch foreseen = StageSolver::Simulate(Stage(7), aim, options);
 
+  const std::vector<Vector3> path = PlayLaunch(box, manager, aim);
   Ref<PlayerController> player = manager.Status.playerController;
-  player->transform().SetForward(aim);
-  RoutineHandle shot = manager.StartRoutine(player->ShotPlayer(aim));
-  std::vector<Vector3> path{player->transform().position()};
-  while (shot.Running() && path.size() < 700) {
-    box.Step(1.0f / 30);
-    path.push_back(player->transform().position());
-  }
   ASSERT_TRUE(player->Setting.matchedBoss) << "the launch should reach the boss";
   const int bossHitPoint = player->Setting.matchedBoss->Require<BossController>().Setting.hitPoint;
   EXPECT_EQ(foreseen.outcome, manager.Status.hitPoint >= bossHitPoint ? Outcome::Win : Outcome::Lose);
@@ -204,14 +186,7 @@ TEST_F(Solver, ADelayedLaunchGoesAfterTheStageHasRunThatLong) {
     Sandbox box(1);
     PlayManager& manager = StageSolver::SetUp(box, Stage(7), 1.0f / 30);
     for (int i = 0; i < static_cast<int>(std::lround(delay * 30)); ++i) box.Step(1.0f / 30);
-    Ref<PlayerController> player = manager.Status.playerController;
-    player->transform().SetForward(aim);
-    RoutineHandle shot = manager.StartRoutine(player->ShotPlayer(aim));
-    std::vector<Vector3> path{player->transform().position()};
-    while (shot.Running() && path.size() < 700) {
-      box.Step(1.0f / 30);
-      path.push_back(player->transform().position());
-    }
+    const std::vector<Vector3> path = PlayLaunch(box, manager, aim);
     StageSolver::Options options;
     options.keepPaths = true;
     options.delay = delay;

@@ -26,4 +26,10 @@ inline CommandRun RunCommand(const std::string& cmd) {
   return run;
 }
 
+// Runs the game built beside the tests (SP_GAME_EXE) with `args` (the test's own), after `env` ("VAR=value
+// ..."), its errors in the output too.
+inline CommandRun RunGame(const std::string& args, const std::string& env = "") {
+  return RunCommand(env + " '" SP_GAME_EXE "' " + args + " 2>&1");
+}
+
 }  // namespace sp::test

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/Files.h"
 #include "../../support/TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/services/FileAnalyticsService.h"
@@ -12,12 +13,7 @@
 namespace sp {
 namespace {
 
-std::vector<std::string> Lines(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+constexpr auto Lines = test::ReadLines;
 
 TEST(FileAnalyticsServiceTest, AppendsOneLinePerEventToAFileOnlyItsOwnerCanRead) {
   test::TempDir dir;

@@ -4,19 +4,12 @@
 #include <unicode/locid.h>
 
 #include "platform/text/Culture.h"
+#include "CultureTestSupport.h"
 
 namespace sp {
 namespace {
 
-class CultureOfIcuTest : public testing::Test {
- protected:
-  void SetUp() override { saved_ = Culture::Name(); }
-  void TearDown() override { Culture::Set(saved_); }
-  void Use(const char* tag) { ASSERT_TRUE(Culture::Set(tag)) << tag; }
-
- private:
-  std::string saved_;
-};
+using CultureOfIcuTest = test::CultureTest;
 
 // Every culture ICU has data for, with times that test the clock's ends and its AM/PM: the
 // stored form and the display form both read back to the second. Separators with letters

@@ -5,20 +5,12 @@
 
 #include "../../support/Printers.h"
 #include "platform/text/Culture.h"
+#include "CultureTestSupport.h"
 
 namespace sp {
 namespace {
 
-// Puts the culture back to the one the process had, so tests do not leak into each other.
-class CultureTest : public testing::Test {
- protected:
-  void SetUp() override { saved_ = Culture::Name(); }
-  void TearDown() override { Culture::Set(saved_); }
-  void Use(const char* tag) { ASSERT_TRUE(Culture::Set(tag)) << tag; }
-
- private:
-  std::string saved_;
-};
+using test::CultureTest;
 
 // The narrow no-break space that ICU's French data uses to group digits.
 constexpr const char* kNnbsp = "\u202F";

@@ -182,7 +182,8 @@ void RunFrames(Scene& scene, const Options& o, bool headless, std::function<void
 // The exit code of a run that started well: what it rode out in its frames still counts.
 int CodeAfterRun() {
   if (RunFaults::ContentCount() > 0) return kExitContentError;
-  if (RunFaults::OutputCount() > 0) return kExitBadArguments;  // --log, --record or --screenshot
+  if (RunFaults::OutputCount() > 0)
+    return kExitBadArguments;  // a file of the run: the log, a record, a screenshot, the audio
   return kExitOk;
 }
 
@@ -253,7 +254,6 @@ int Main(int argc, char** argv) {
     code = Fail(kExitContentError, e.what());
   }
   auto finish = [] {
-    if (code == kExitOk) code = CodeAfterRun();  // what the frames rode out still counts
     ServiceSetup::Uninstall();  // the house ads' objects go while their scene is still here
     scene.reset();
     Audio::Stop();  // completes the --audio-out file
@@ -262,6 +262,8 @@ int Main(int argc, char** argv) {
     UIPass::Uninstall();
     Graphics::Stop();
     Prefs::Flush();
+    // What the frames rode out still counts, and so does a file that could not be completed.
+    if (code == kExitOk) code = CodeAfterRun();
   };
   if (code == kExitOk)
     RunFrames(*scene, o, headless, finish);

@@ -25,6 +25,9 @@ class WavFile {
   // nothing when no file is open.
   bool Close();
   bool IsOpen() const { return file_ != nullptr; }
+  // Whether a write has failed since Open, and the errno of the first that did.
+  bool Failed() const { return failed_; }
+  int Error() const { return error_; }
   uint64_t frames() const { return frames_; }
 
   // A whole file in one call.
@@ -43,6 +46,9 @@ class WavFile {
   int sampleRate_ = 0;
   uint64_t frames_ = 0;
   bool failed_ = false;
+  int error_ = 0;
+  // Records a failed step, keeping the errno of the first.
+  void Check(bool ok);
 };
 
 }  // namespace sp

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "../support/Printers.h"
 #include "../support/TempDir.h"
@@ -122,6 +124,49 @@ TEST_F(MasterDataTest, TutorialDoneIsStoredBesideTheSixKeysOnceDone) {
   }
 }
 
+// A key saved beside the six that holds a value it cannot (another JSON kind, another number, a
+// text) mends to its default alone, with one line, and the progress stays: level 4, money 1234.
+// The next save writes the default in its place.
+TEST_F(MasterDataTest, AnAddedKeyHoldingAnyOtherValueMendsAloneAndKeepsTheProgress) {
+  struct Case {
+    const char* key;
+    const char* stored;  // JSON text
+    bool fallback;       // the key's default
+  };
+  const Case cases[] = {
+      {"sound", "null", true},        {"sound", "true", true},         {"sound", "1.0", true},
+      {"sound", "{}", true},          {"sound", "\"x\"", true},        {"sound", "7", true},
+      {"sound", "-1", true},          {"sound", "4294967296", true},   {"tutorialDone", "[]", false},
+      {"tutorialDone", "{}", false},  {"tutorialDone", "null", false}, {"tutorialDone", "false", false},
+      {"tutorialDone", "1e2", false}, {"tutorialDone", "2", false},
+  };
+  for (const Case& c : cases) {
+    const std::string label = std::string(c.key) + " = " + c.stored;
+    Prefs::Close();
+    {
+      std::ofstream out(dir_.File("prefs.json"), std::ios::trunc);
+      out << R"({"vibration": 1, "adHide": 0, "level": 4, "money": 1234, "playNum": 9,)"
+          << R"( "startDateTime": "2026/12/22 21:05:09", ")" << c.key << "\": " << c.stored << "}";
+    }
+    Relaunch();
+    Config::sound = !c.fallback;
+    Player::tutorialDone = !c.fallback;
+    Log::Capture log;
+    ASSERT_TRUE(MasterData::DataCheck()) << label;
+    MasterData::DataLoad();
+    EXPECT_EQ(Player::level, 4) << label;
+    EXPECT_EQ(Player::money, 1234) << label;
+    EXPECT_EQ(Player::playNum, 9) << label;
+    EXPECT_EQ(std::string(c.key) == "sound" ? Config::sound : Player::tutorialDone, c.fallback) << label;
+    ASSERT_EQ(log.Lines().size(), 1u) << label;
+    EXPECT_NE(log.Lines()[0].find(std::string("\"") + c.key + "\""), std::string::npos) << log.Lines()[0];
+    MasterData::DataSave();
+    Relaunch();
+    EXPECT_EQ(Prefs::KindOf(c.key), c.fallback ? PrefsStore::Kind::Int : PrefsStore::Kind::Absent) << label;
+    EXPECT_EQ(Prefs::GetInt("money"), 1234) << label;
+  }
+}
+
 TEST_F(MasterDataTest, DotDateSeparatorCultureStoresDotsAndReadsThemBack) {
   ASSERT_TRUE(Culture::Set("de-DE"));
   Player::startDateTime = *DateTime::Make(2026, 3, 4, 5, 6, 7);
@@ -176,7 +221,7 @@ TEST_F(MasterDataTest, TheSoundSwitchIsStoredBesideTheSixKeys) {
     int stored;  // −99: the key is not there
     bool sound;
   };
-  const Case cases[] = {{"on", 1, true}, {"off", 0, false}, {"absent", -99, true}, {"damaged", 7, false}};
+  const Case cases[] = {{"on", 1, true}, {"off", 0, false}, {"absent", -99, true}, {"damaged", 7, true}};
   for (const auto& c : cases) {
     Prefs::DeleteAll();
     Prefs::SetInt("vibration", 1);

@@ -74,6 +74,19 @@ TEST(Executable, BadInputGivesItsExitCodeAndOneClearLine) {
   std::filesystem::create_symlink("/dev/full", d + "/full.png");
   WriteFile(d + "/bad-input.txt", "1 down 540\n");
   WriteFile(d + "/a-file", "");
+  // Asset folders whose walk would throw or never end: links to themselves, stage files that are
+  // no files, a folder far too large to be the game's assets.
+  std::filesystem::create_directories(d + "/selflink");
+  std::filesystem::create_symlink("loop", d + "/selflink/loop");
+  std::filesystem::create_directories(d + "/selflinkjson/Stage");
+  std::filesystem::create_symlink("Loop.json", d + "/selflinkjson/Stage/Loop.json");
+  std::filesystem::create_directories(d + "/stagefolder/Stage/Stage1.json");
+  std::filesystem::create_directories(d + "/stagefifo/Stage");
+  ::mkfifo((d + "/stagefifo/Stage/Stage1.json").c_str(), 0600);
+  std::filesystem::create_directories(d + "/stagelink/Stage");
+  std::filesystem::create_symlink("Nowhere.json", d + "/stagelink/Stage/Stage1.json");
+  std::filesystem::create_directories(d + "/crowded");
+  for (int i = 0; i <= 10000; ++i) WriteFile(d + "/crowded/" + std::to_string(i), "");
   const std::string data = " --data-dir " + d + "/data";
   const std::string run = "--headless --frames 1" + data;
   struct Case {
@@ -121,7 +134,18 @@ TEST(Executable, BadInputGivesItsExitCodeAndOneClearLine) {
        "cannot use the data folder"},
       // ".." in a folder given on the command line is a folder like any other
       {"assets folder through ..", run + " --assets " + d + "/broken/../good", 0, ""},
+      {"assets folder holding a link to itself", run + " --assets " + d + "/selflink", 0, ""},
       // broken content
+      {"content file that is a link to itself", run + " --assets " + d + "/selflinkjson", 3,
+       "Stage/Loop.json: is not a regular file"},
+      {"stage file that is a folder", run + " --assets " + d + "/stagefolder", 3,
+       "Stage/Stage1.json: is not a regular file"},
+      {"stage file that is a FIFO", run + " --assets " + d + "/stagefifo", 3,
+       "Stage/Stage1.json: is not a regular file"},
+      {"stage file that is a dangling link", run + " --assets " + d + "/stagelink", 3,
+       "Stage/Stage1.json: is not a regular file"},
+      {"assets folder far too large", run + " --assets " + d + "/crowded", 3, "holds more than 10000 files"},
+      {"assets folder of the whole machine", run + " --assets /", 3, "slingparty: "},
       {"unknown component", run + " --assets " + d + "/broken", 3, "unknown component 'Nope'"},
       {"malformed scene", run + " --assets " + d + "/malformed", 3, "malformed JSON"},
       {"number out of range", run + " --assets " + d + "/huge", 3, "Scene/Main.json: malformed JSON"},

@@ -51,15 +51,29 @@ class JsonFieldReader final : public Fields {
 
   std::vector<PendingRef>& refs() { return refs_; }
 
-  void Field(std::string_view n, bool& v) override { Read(n, [&](const Json& j) { Expect(j.is_boolean(), n, "true or false"); v = j.get<bool>(); }); }
+  void Field(std::string_view n, bool& v) override {
+    Read(n, [&](const Json& j) {
+      Expect(j.is_boolean(), n, "true or false");
+      v = j.get<bool>();
+    });
+  }
   void Field(std::string_view n, int& v) override {
-    Read(n, [&](const Json& j) { Expect(j.is_number_integer(), n, "a whole number"); v = j.get<int>(); });
+    Read(n, [&](const Json& j) {
+      Expect(j.is_number_integer(), n, "a whole number");
+      v = j.get<int>();
+    });
   }
   void Field(std::string_view n, float& v) override {
-    Read(n, [&](const Json& j) { Expect(j.is_number(), n, "a number"); v = j.get<float>(); });
+    Read(n, [&](const Json& j) {
+      Expect(j.is_number(), n, "a number");
+      v = j.get<float>();
+    });
   }
   void Field(std::string_view n, std::string& v) override {
-    Read(n, [&](const Json& j) { Expect(j.is_string(), n, "a text"); v = j.get<std::string>(); });
+    Read(n, [&](const Json& j) {
+      Expect(j.is_string(), n, "a text");
+      v = j.get<std::string>();
+    });
   }
   void Field(std::string_view n, Vector2& v) override {
     Read(n, [&](const Json& j) {
@@ -181,7 +195,10 @@ class JsonFieldReader final : public Fields {
     if (!ok) Fail(where_, place_, "field '" + std::string(n) + "' of " + type_ + " must be " + what);
   }
   std::vector<float> Numbers(const Json& j, std::string_view n, size_t count) {
-    Expect(j.is_array() && j.size() == count, n, count == 2 ? "[x, y]" : count == 3 ? "[x, y, z]" : "a list of numbers");
+    Expect(j.is_array() && j.size() == count, n,
+           count == 2   ? "[x, y]"
+           : count == 3 ? "[x, y, z]"
+                        : "a list of numbers");
     std::vector<float> out;
     for (const auto& e : j) {
       Expect(e.is_number(), n, "a list of numbers");
@@ -350,7 +367,8 @@ SceneObject* BuildNode(const TemplateNode& n, Scene& scene, SceneObject* parent,
     if (!Resources::Find(n.templatePath, ".json"))
       Fail(st.t->where, n.place, "missing template '" + n.templatePath + "'");
     const Template& inner = Content::LoadTemplate(n.templatePath);
-    if (inner.roots.size() != 1) Fail(st.t->where, n.place, "'" + n.templatePath + "' is a scene, not a template");
+    if (inner.roots.size() != 1)
+      Fail(st.t->where, n.place, "'" + n.templatePath + "' is a scene, not a template");
     BuildState innerState{&inner, {}, st.depth};
     SceneObject* o = BuildNode(inner.roots[0], scene, parent, innerState);
     for (auto& r : innerState.refs) st.refs.push_back(std::move(r));
@@ -380,7 +398,8 @@ void ResolveRefs(SceneObject* root, BuildState& st) {
       SceneObject* owner = ownerObject;  // clang 14 lambdas cannot capture a structured binding
       auto resolve = [&](const std::string& path) -> SceneObject* {
         SceneObject* found = path.empty() ? root : root->Find(path);
-        if (!found) Fail(st.t->where, "", "no object at '" + path + "' for a reference on '" + owner->name() + "'");
+        if (!found)
+          Fail(st.t->where, "", "no object at '" + path + "' for a reference on '" + owner->name() + "'");
         return found;
       };
       if (r.single) *r.single = resolve(r.paths.at(0));
@@ -404,7 +423,8 @@ const Template& LoadTemplate(std::string_view resourcePath) {
 }
 
 SceneObject* Build(const Template& t, Scene& scene, SceneObject* parent) {
-  if (t.roots.size() != 1) throw ContentError(t.where + ": a scene file cannot be instantiated as a template");
+  if (t.roots.size() != 1)
+    throw ContentError(t.where + ": a scene file cannot be instantiated as a template");
   TemplateExpansion::CountObjects(t);  // a loop or a bomb fails here, before anything is made
   BuildState st{&t, {}, 0};
   SceneObject* root = BuildNode(t.roots[0], scene, parent, st);
@@ -424,19 +444,48 @@ std::vector<SceneObject*> BuildScene(const Template& t, Scene& scene) {
   return out;
 }
 
+namespace {
+
+// More than the game's assets will ever hold: a folder past it is not an asset folder ("--assets /").
+constexpr size_t kMaxFolderEntries = 10000;
+
+// Every template or settings file under `folder` (relative, without ".json"), in name order, so
+// that the same content always fails with the same message. The walk never follows a link to a
+// folder, so it cannot loop. A folder it cannot read, a ".json" that is not a regular file (a
+// folder, a FIFO, a dangling or looping link) and a folder past kMaxFolderEntries are content
+// errors naming the place, never an exception of the file system.
+std::vector<std::string> JsonFiles(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> files;
+  std::error_code ec;
+  fs::recursive_directory_iterator it(folder, ec);
+  fs::path last = folder;
+  size_t entries = 0;
+  for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    last = it->path();
+    if (++entries > kMaxFolderEntries)
+      throw ContentError("the asset folder '" + folder + "' holds more than " +
+                         std::to_string(kMaxFolderEntries) + " files and folders");
+    if (last.extension() != ".json") continue;
+    std::error_code kind;
+    if (!it->is_regular_file(kind))
+      throw ContentError(last.string() + ": is not a regular file" +
+                         (kind ? " (" + kind.message() + ")" : ""));
+    files.push_back(last.lexically_relative(folder).replace_extension("").generic_string());
+  }
+  if (ec) throw ContentError(last.string() + ": cannot be read (" + ec.message() + ")");
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
 void ValidateAll() {
   namespace fs = std::filesystem;
   for (const auto& folder : Resources::SearchPath()) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) continue;
-    // In name order, so that the same content always fails with the same message.
-    std::vector<std::string> files;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator();
-         ++it)
-      if (it->is_regular_file() && it->path().extension() == ".json")
-        files.push_back(fs::relative(it->path(), folder).replace_extension("").generic_string());
-    std::sort(files.begin(), files.end());
-    for (const std::string& rel : files) {
+    for (const std::string& rel : JsonFiles(folder)) {
       // Only templates and scenes are validated here; settings files have their own readers.
       std::string text = Resources::ReadText(rel, ".json");
       if (text.find("\"object") == std::string::npos) continue;

@@ -55,6 +55,11 @@ TEST(Executable, BadInputGivesItsExitCodeAndOneClearLine) {
   WriteFile(d + "/good/Text/Note.txt", "an asset folder with nothing to override\n");
   // Content that passes the start-up checks and fails in play: a stage without a player.
   WriteFile(d + "/noplayer/Stage/Stage1.json", R"({"object": {"name": "Stage1", "tag": "Stage"}})");
+  // ... and one without a boss: every launch the built-in player tries out meets the enemy.
+  WriteFile(d + "/noboss/Stage/Stage1.json",
+            R"({"object": {"name": "Stage1", "tag": "Stage", "children": [{"template": "Prop/Arena"},)"
+            R"( {"template": "Character/Player", "position": [0, 0, -7.5]},)"
+            R"( {"template": "Character/Enemy", "position": [0, 0, 4]}]}})");
   WriteFile(d + "/loop/Object/Loop.json", R"({"object": {"children": [{"template": "Object/Loop"}]}})");
   WriteFile(d + "/loop2/Object/LoopA.json", R"({"object": {"children": [{"template": "Object/LoopB"}]}})");
   WriteFile(d + "/loop2/Object/LoopB.json", R"({"object": {"children": [{"template": "Object/LoopA"}]}})");
@@ -169,6 +174,9 @@ TEST(Executable, BadInputGivesItsExitCodeAndOneClearLine) {
       // broken content found in play: the frame rides it out, the exit code tells
       {"stage without a player", run + " --assets " + d + "/noplayer", 3,
        "content error in a routine: stage 1 has no object tagged \"Player\"", true},
+      {"stage without a boss", "--headless --autoplay --seed 3 --frames 40 --assets " + d + "/noboss" + data,
+       3, "content error in PlayerController.OnTriggerEnter on 'Player': no active object tagged \"Boss\"",
+       true},
   };
   for (const auto& c : cases) {
     RunResult r = RunGame(c.args);

@@ -1,5 +1,8 @@
 #include "platform/core/RunFaults.h"
 
+#include <set>
+#include <string>
+
 #include "platform/core/Log.h"
 
 namespace sp::RunFaults {
@@ -7,10 +10,15 @@ namespace sp::RunFaults {
 namespace {
 int gContent = 0;
 int gOutput = 0;
+// The content errors already written: a callback that fails every frame (a stage without a boss
+// meets a trigger a frame) would otherwise fill the screen with one line.
+std::set<std::string, std::less<>> gSeen;
 }  // namespace
 
 void Content(std::string_view line) {
   ++gContent;
+  if (gSeen.find(line) != gSeen.end()) return;
+  gSeen.emplace(line);
   Log::Error(line);
 }
 
@@ -22,6 +30,9 @@ void Output(std::string_view line) {
 int ContentCount() { return gContent; }
 int OutputCount() { return gOutput; }
 
-void Reset() { gContent = gOutput = 0; }
+void Reset() {
+  gContent = gOutput = 0;
+  gSeen.clear();
+}
 
 }  // namespace sp::RunFaults

@@ -9,7 +9,8 @@
 
 namespace sp::RunFaults {
 
-// Writes `line` as an error and counts one content error.
+// Counts one content error and writes `line` as an error, once: the same line again (the same
+// error at the same place, a callback that fails every frame) is counted, not written.
 void Content(std::string_view line);
 // Writes `line` as an error and counts one failed output file.
 void Output(std::string_view line);

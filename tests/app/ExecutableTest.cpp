@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "../support/Command.h"
@@ -53,6 +54,14 @@ TEST(Executable, BadInputGivesItsExitCodeAndOneClearLine) {
       d + "/tabledotdot/Scene/Main.json",
       R"({"objects": [{"components": [{"type": "LocalizeSetting", "keywordTextAsset": "../Secret"}]}]})");
   WriteFile(d + "/good/Text/Note.txt", "an asset folder with nothing to override\n");
+  // Recipes without a sound the game plays: the start refuses them, as a missing template.
+  {
+    const std::vector<char> sounds =
+        test::ReadBytes(std::string(SP_SOURCE_DIR) + "/assets/Audio/Sounds.json");
+    nlohmann::json recipes = nlohmann::json::parse(sounds);
+    recipes["sounds"].erase("Join");
+    WriteFile(d + "/nojoin/Audio/Sounds.json", recipes.dump());
+  }
   // Content that passes the start-up checks and fails in play: a stage without a player.
   WriteFile(d + "/noplayer/Stage/Stage1.json", R"({"object": {"name": "Stage1", "tag": "Stage"}})");
   // ... and one without a boss: every launch the built-in player tries out meets the enemy.
@@ -161,6 +170,8 @@ TEST(Executable, BadInputGivesItsExitCodeAndOneClearLine) {
        "Scene/Main.json: /objects/0: missing template 'Object/Nowhere'"},
       {"missing template in a stage", run + " --assets " + d + "/stagenotemplate", 3,
        "Stage/Stage1.json: /object/children/0: missing template 'Prop/Nowhere'"},
+      {"a sound the game plays missing", run + " --assets " + d + "/nojoin", 3,
+       "Audio/Sounds.json: no sound 'Join', which the game plays"},
       {"template path with ..", run + " --assets " + d + "/dotdot", 3, "leaves its folder"},
       {"absolute template path", run + " --assets " + d + "/absolute", 3, "must be relative"},
       {"keyword table path with ..", run + " --assets " + d + "/tabledotdot", 3,

@@ -15,6 +15,7 @@
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/audio/WavFile.h"
+#include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunFaults.h"
 #include "platform/core/Time.h"
@@ -38,6 +39,12 @@ struct State {
   bool resumed = false;
   std::set<std::string, std::less<>> missing;  // paths already reported
 };
+
+// The sounds the game plays, in name order; filled at static initialisation.
+std::set<std::string, std::less<>>& Required() {
+  static std::set<std::string, std::less<>> paths;
+  return paths;
+}
 
 std::unique_ptr<State> gState;
 WavFile gMix;
@@ -145,10 +152,20 @@ bool OpenFiles(const std::string& mixFile, const std::string& recordFile, std::s
   return true;
 }
 
+bool Require(std::string_view path) {
+  Required().emplace(path);
+  return true;
+}
+
 void Start(const Settings& settings) {
   Halt();
   auto state = std::make_unique<State>();
   state->bank = SoundBank::Load();  // raises before anything else changes
+  for (const std::string& path : Required())
+    if (state->bank.Find(path) < 0)
+      throw ContentError(std::string(SoundRecipes::kResource) + ".json: no sound '" +
+                         path.substr(std::string_view(SoundRecipes::kPathPrefix).size()) +
+                         "', which the game plays");
   state->lastStart.assign(static_cast<size_t>(state->bank.size()), -std::numeric_limits<double>::infinity());
   gMuted = settings.muted;
   if (settings.device) {

@@ -225,6 +225,22 @@ TEST(Executable, ARecordingThatCannotBeWrittenToTheEndSaysSoAndFailsTheRun) {
   EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
 }
 
+// A screenshot that the disk stops taking, in its first kilobyte or part way (a limit on the size of
+// the files the game may write): one line, exit 2, and no cut-off picture left at its name.
+TEST(Executable, AScreenshotThatCannotBeWrittenToTheEndLeavesNoFileBehind) {
+  for (const char* blocks : {"1", "12"}) {
+    test::TempDir dir;
+    const RunResult r = test::RunCommand(std::string("trap '' XFSZ; ulimit -f ") + blocks + "; exec " +
+                                         SP_GAME_EXE + " --frames 2 --data-dir " + dir.File("data") +
+                                         " --screenshot " + dir.File("shot.png") + "@1 2>&1");
+    EXPECT_EQ(r.exitCode, 2) << blocks << ": " << r.output;
+    EXPECT_EQ(r.output.rfind("slingparty: cannot write the screenshot '" + dir.File("shot.png") + "'", 0), 0u)
+        << blocks << ": " << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << blocks << ": " << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("shot.png"))) << blocks << " KB";
+  }
+}
+
 // One game per data folder: a second game on the folder of a running one stops at its start,
 // naming the folder and the first game's process; once the first has ended the folder is free.
 TEST(Executable, ASecondGameOnTheSameDataFolderStopsNamingTheFirst) {

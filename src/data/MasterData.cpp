@@ -88,8 +88,10 @@ void MasterData::DataLoad() {
   } else {
     // Written under another culture (the device's settings changed between launches) or
     // damaged: keep the rest of the progress and start the clock again rather than stop.
-    Log::Error("DataLoad: startDateTime \"" + text + "\" cannot be read under culture \"" + Culture::Name() +
-               "\"; using the current time");
+    const std::string culture =
+        Culture::Name().empty() ? "the invariant culture" : "culture \"" + Culture::Name() + "\"";
+    Log::Error("DataLoad: startDateTime \"" + text + "\" cannot be read under " + culture +
+               "; using the current time");
     PlayerClass::startDateTime = Culture::ParseDateTime(fallback).value_or(now.WithoutFraction());
   }
 }

@@ -118,19 +118,23 @@ TEST(Executable, BadInputGivesItsExitCodeAndOneClearLine) {
       {"bad number", "--headless --frames ten", 2, "ten"},
       {"bad frame time", "--headless --dt 0", 2, "--dt"},
       {"bad screen", "--headless --screen 10by20", 2, "10by20"},
-      {"bad platform", "--headless --platform amiga", 2, "amiga"},
+      {"bad platform", "--headless --platform amiga", 2, "needs android, ios, desktop or web, got 'amiga'"},
       {"bad language", "--headless --language klingon", 2, "klingon"},
       {"bad culture", run + " --culture xx-!!", 2, "xx-!!"},
       {"bad screenshot", "--screenshot shot.png", 2, "shot.png"},
       {"screenshot of a headless run", "--headless --screenshot shot.png@1", 2, "--headless draws none"},
       {"unwritable screenshot", "--frames 1 --screenshot " + d + "/no/such/shot.png@1" + data, 2,
        "cannot write the screenshot"},
-      {"missing assets folder", run + " --assets /no/such/folder", 2, "/no/such/folder"},
+      {"missing assets folder", run + " --assets /no/such/folder", 2, "'/no/such/folder' does not exist"},
+      {"assets folder that is a file", run + " --assets " + d + "/a-file", 2, "a-file' is not a folder"},
       {"missing input file", run + " --input " + d + "/no-input.txt", 2, "no-input.txt:0: cannot be read"},
       {"malformed input file", run + " --input " + d + "/bad-input.txt", 2, "bad-input.txt:1: expected"},
       {"input file that is a folder", run + " --input " + d, 2, d + ":0: is not a regular file"},
       {"input file that is a device", run + " --input /dev/zero", 2, "/dev/zero:0: is not a regular file"},
       {"input file that is a FIFO", run + " --input " + d + "/fifo", 2, "fifo:0: is not a regular file"},
+      {"log file that is a FIFO", run + " --log " + d + "/fifo", 2,
+       "cannot write the log file '" + d + "/fifo': is not a regular file"},
+      {"log file that is a folder", run + " --log " + d, 2, "cannot write the log file '" + d + "': "},
       {"input file too large", run + " --input " + d + "/huge-input.txt", 2,
        "huge-input.txt:0: is larger than"},
       {"screenshot past the last frame", "--frames 5 --screenshot shot.png@6" + data, 2,
@@ -239,6 +243,17 @@ TEST(Executable, AScreenshotThatCannotBeWrittenToTheEndLeavesNoFileBehind) {
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << blocks << ": " << r.output;
     EXPECT_FALSE(std::filesystem::exists(dir.File("shot.png"))) << blocks << " KB";
   }
+}
+
+// Saves that the disk refuses (no file may grow): the game plays on with its progress in memory,
+// says so once however often it saves, and the run exits 2.
+TEST(Executable, SavesThatCannotBeWrittenSaySoOnceAndFailTheRun) {
+  test::TempDir dir;
+  const RunResult r = test::RunCommand("trap '' XFSZ; ulimit -f 0; exec " + std::string(SP_GAME_EXE) +
+                                       " --headless --frames 30 --data-dir " + dir.File("data") + " 2>&1");
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_EQ(r.output.rfind("Prefs: cannot write " + dir.File("data/prefs.json.tmp"), 0), 0u) << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
 }
 
 // One game per data folder: a second game on the folder of a running one stops at its start,

@@ -272,7 +272,15 @@ TEST_F(MasterDataTest, UnreadableDateKeepsTheRestAndRestartsTheClock) {
   EXPECT_EQ(Player::playNum, 12);
   EXPECT_TRUE(NearNow(Player::startDateTime));
   ASSERT_EQ(log.Lines().size(), 1u);
-  EXPECT_NE(log.Lines()[0].find("not a date at all"), std::string::npos) << log.Lines()[0];
+  EXPECT_NE(log.Lines()[0].find("not a date at all\" cannot be read under culture \"en-US\""),
+            std::string::npos)
+      << log.Lines()[0];
+  // No culture given: the line names the invariant one rather than an empty name.
+  ASSERT_TRUE(Culture::Set(""));
+  MasterData::DataLoad();
+  ASSERT_EQ(log.Lines().size(), 2u);
+  EXPECT_NE(log.Lines()[1].find("cannot be read under the invariant culture;"), std::string::npos)
+      << log.Lines()[1];
 }
 
 TEST_F(MasterDataTest, EachOperationLogsItsName) {

@@ -55,8 +55,8 @@ int Fail(int code, const std::string& line) {
 // Returns an exit code, or −1 to go on.
 int Configure(const Options& o, DataDirLock& dataLock) {
   if (!o.logFile.empty()) {
-    if (!Log::OpenFile(o.logFile))
-      return Fail(kExitBadArguments, "cannot write the log file '" + o.logFile + "'");
+    if (std::string why; !Log::OpenFile(o.logFile, &why))
+      return Fail(kExitBadArguments, "cannot write the log file '" + o.logFile + "': " + why);
     Log::ForceOn();
   } else {
     // A log that the game's settings switch on goes where a developer who started the game
@@ -79,7 +79,9 @@ int Configure(const Options& o, DataDirLock& dataLock) {
   if (!o.assetsDir.empty()) {
     std::error_code ec;
     if (!std::filesystem::is_directory(o.assetsDir, ec))
-      return Fail(kExitBadArguments, "the assets folder '" + o.assetsDir + "' does not exist");
+      return Fail(kExitBadArguments,
+                  "the assets folder '" + o.assetsDir + "' " +
+                      (std::filesystem::exists(o.assetsDir, ec) ? "is not a folder" : "does not exist"));
     Resources::SetSearchPath({o.assetsDir});
   }
   for (const auto& shot : o.screenshots) {

@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -72,10 +73,26 @@ int AddSink(Sink sink) {
 
 void RemoveSink(int id) { S().sinks.erase(id); }
 
-bool OpenFile(const std::string& path) {
-  // A new log file is readable by the user only: the log tells what the player did.
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+bool OpenFile(const std::string& path, std::string* why) {
+  const auto fail = [why](const std::string& reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  // A new log file is readable by the user only: the log tells what the player did. Opened
+  // without waiting and checked before anything is truncated: a FIFO would wait for a reader
+  // for ever. A device (/dev/null, a terminal) is taken as it is.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) return fail(errno == ENXIO ? "is not a regular file" : std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode))) {
+    ::close(fd);
+    return fail("is not a regular file");
+  }
+  if ((S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) || ::fcntl(fd, F_SETFL, 0) != 0) {
+    const int e = errno;
+    ::close(fd);
+    return fail(std::strerror(e));
+  }
   FILE* f = ::fdopen(fd, "w");
   if (!f) {
     ::close(fd);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/RunFaults.h"
 #include "platform/prefs/PrefsFile.h"
 
 namespace sp {
@@ -133,7 +134,10 @@ bool PrefsStore::Flush() {
   }
   std::string error;
   if (PrefsFile::Write(dir_, path_, Serialize(), error)) return true;
-  Log::Error("Prefs: cannot " + error);
+  // Said once: the game saves at every screen, and a full disk stays full. The run's exit code
+  // tells that its progress was not kept.
+  if (!failureReported_) RunFaults::Output("Prefs: cannot " + error);
+  failureReported_ = true;
   return false;
 }
 

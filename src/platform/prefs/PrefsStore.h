@@ -43,8 +43,9 @@ class PrefsStore {
   // Forgets every key in memory; the file follows at the next flush.
   void DeleteAll();
 
-  // Writes the store to its file, durably. False (and one error line in the log) when it
-  // could not be written; the file then still holds the state of the last good flush.
+  // Writes the store to its file, durably. False when it could not be written; the file then
+  // still holds the state of the last good flush. The first failure of a store is one error
+  // line, counted as a failed output of the run (RunFaults); later ones say nothing more.
   bool Flush();
 
   // Creates the data folder and its missing parents (readable by the user only) and checks
@@ -64,7 +65,8 @@ class PrefsStore {
 
   std::string dir_;
   std::string path_;
-  struct Other {};  // read from the file, of no kind the store holds
+  bool failureReported_ = false;  // a failed flush is written once a store
+  struct Other {};                // read from the file, of no kind the store holds
   using Value = std::variant<int, std::string, Other>;
   std::map<std::string, Value> values_;
 };

@@ -10,7 +10,6 @@
 #include <set>
 #include <vector>
 
-#include "platform/app/FrameLoop.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SoundBank.h"
@@ -20,6 +19,7 @@
 #include "platform/core/RunFaults.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/scene/FrameLoop.h"
 
 namespace sp::Audio {
 

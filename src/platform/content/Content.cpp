@@ -16,6 +16,7 @@
 #include "platform/scene/Fields.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneTemplates.h"
 
 namespace sp {
 
@@ -505,6 +506,25 @@ std::vector<SceneObject*> BuildText(std::string_view text, std::string_view wher
 }
 
 void ClearCache() { Cache().clear(); }
+
+namespace {
+// The scene instantiates through this: the content room hands it over as the program starts.
+class ContentTemplates final : public SceneTemplates {
+ public:
+  const Template& Load(std::string_view resourcePath) override { return LoadTemplate(resourcePath); }
+  SceneObject* Build(const Template& t, Scene& scene, SceneObject* parent) override {
+    return Content::Build(t, scene, parent);
+  }
+  std::vector<SceneObject*> BuildScene(const Template& t, Scene& scene) override {
+    return Content::BuildScene(t, scene);
+  }
+};
+[[maybe_unused]] const bool kInstalled = [] {
+  static ContentTemplates templates;
+  SceneTemplates::Install(&templates);
+  return true;
+}();
+}  // namespace
 
 }  // namespace Content
 }  // namespace sp

@@ -55,8 +55,9 @@ class MasterData : public Component {
   // Writes the six keys from ConfigClass and PlayerClass, then "sound" (and "tutorialDone" once it
   // is done), and flushes the store.
   static void DataSave();
-  // Replaces ConfigClass and PlayerClass with what the store holds; sound is on when "sound"
-  // holds 1 or is not there.
+  // Replaces ConfigClass and PlayerClass with what the store holds. The six keys read as their
+  // table says; the keys added beside them ("sound", "tutorialDone") read through one rule: 1 on,
+  // 0 off, absent the default, any other value the default with one line.
   static void DataLoad();
   // Whether the store holds a saved state ("vibration" and "startDateTime" both present).
   static bool DataCheck();

@@ -187,6 +187,7 @@ TEST_F(CultureTest, LenientDateReading) {
       {"en-US", "12/22/49", at(2049, 12, 22)},
       {"en-US", "12/22/50", at(1950, 12, 22)},
       {"en-US", "1/2/00", at(2000, 1, 2)},
+      {"en-US", "12/22/49, 9:05:09 PM", at(2049, 12, 22, 21, 5, 9)},  // the display form: the same pivot
       {"de-DE", "22.12.99", at(1999, 12, 22)},
       {"en-US", "2026-12-22T21:05:09", at(2026, 12, 22, 21, 5, 9)},
       {"en-US", "2026-12-22 21:05:09.750", at(2026, 12, 22, 21, 5, 9)},  // the fraction is dropped

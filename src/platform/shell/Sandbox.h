@@ -11,7 +11,7 @@
 // all of the above is put back. Sandboxes nest; each puts back what it found.
 //
 //   Sandbox box(seed);
-//   box.scene().Instantiate("Stage/Stage3");
+//   box.scene().Instantiate("Object/Wall");
 //   for (int i = 0; i < 30; ++i) box.Step(1.0f / 30);
 
 #include <cstdint>

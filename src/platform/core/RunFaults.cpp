@@ -10,8 +10,8 @@ namespace sp::RunFaults {
 namespace {
 int gContent = 0;
 int gOutput = 0;
-// The content errors already written: a callback that fails every frame (a stage without a boss
-// meets a trigger a frame) would otherwise fill the screen with one line.
+// The content errors already written: a callback that fails every frame (a trigger callback that
+// looks up an object nobody made) would otherwise fill the screen with one line.
 std::set<std::string, std::less<>> gSeen;
 }  // namespace
 

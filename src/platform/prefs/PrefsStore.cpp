@@ -134,7 +134,7 @@ bool PrefsStore::Flush() {
   }
   std::string error;
   if (PrefsFile::Write(dir_, path_, Serialize(), error)) return true;
-  // Said once: the game saves at every screen, and a full disk stays full. The run's exit code
+  // Said once: an owner may flush many times a minute, and a full disk stays full. The run's exit code
   // tells that its progress was not kept.
   if (!failureReported_) RunFaults::Output("Prefs: cannot " + error);
   failureReported_ = true;

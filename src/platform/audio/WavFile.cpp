@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cmath>
 
+#include "platform/core/RunFaults.h"
+
 namespace sp {
 
 namespace {
@@ -45,7 +47,8 @@ std::array<uint8_t, kHeaderBytes> Header(int sampleRate, int channels, uint32_t 
 }  // namespace
 
 std::FILE* WavFile::OpenPrivate(const std::string& path, const char* mode) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  std::string why;
+  const int fd = RunFaults::OpenOutputFile(path, why);
   if (fd < 0) return nullptr;
   std::FILE* f = ::fdopen(fd, mode);
   if (!f) ::close(fd);
@@ -60,7 +63,7 @@ int16_t WavFile::ToPcm16(float v) {
 
 bool WavFile::Open(const std::string& path, int sampleRate, int channels) {
   Close();
-  file_ = OpenPrivate(path, "w+b");
+  file_ = OpenPrivate(path, "wb");
   if (!file_) return false;
   sampleRate_ = sampleRate;
   channels_ = channels;

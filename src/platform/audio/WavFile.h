@@ -37,7 +37,7 @@ class WavFile {
   // A float sample as a 16-bit one.
   static int16_t ToPcm16(float v);
   // Creates (truncating) a file readable and writable by the user only, as the game's other files
-  // are; null when it cannot.
+  // are; null when it cannot, or when it is a FIFO, a socket or a folder (RunFaults::OpenOutputFile).
   static std::FILE* OpenPrivate(const std::string& path, const char* mode);
 
  private:

@@ -1,7 +1,5 @@
 #include "platform/core/Log.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -78,21 +76,10 @@ bool OpenFile(const std::string& path, std::string* why) {
     if (why) *why = reason;
     return false;
   };
-  // A new log file is readable by the user only: the log tells what the player did. Opened
-  // without waiting and checked before anything is truncated: a FIFO would wait for a reader
-  // for ever. A device (/dev/null, a terminal) is taken as it is.
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
-  if (fd < 0) return fail(errno == ENXIO ? "is not a regular file" : std::strerror(errno));
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode))) {
-    ::close(fd);
-    return fail("is not a regular file");
-  }
-  if ((S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) || ::fcntl(fd, F_SETFL, 0) != 0) {
-    const int e = errno;
-    ::close(fd);
-    return fail(std::strerror(e));
-  }
+  // Readable by the user only: the log tells what the player did.
+  std::string reason;
+  const int fd = RunFaults::OpenOutputFile(path, reason);
+  if (fd < 0) return fail(reason);
   FILE* f = ::fdopen(fd, "w");
   if (!f) {
     ::close(fd);

@@ -55,7 +55,8 @@ target_link_libraries(slingparty PRIVATE sp_game sp_platform
 sp_web_pack_fonts(slingparty ${CMAKE_BINARY_DIR}/fonts)
 # The culture room's half in JavaScript, over the browser's Intl.
 set_property(TARGET slingparty APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/culture.js
-                                                          ${CMAKE_SOURCE_DIR}/web/audio.js)
+                                                          ${CMAKE_SOURCE_DIR}/web/audio.js
+                                                          ${CMAKE_SOURCE_DIR}/web/display.js)
 file(GLOB_RECURSE SP_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET slingparty APPEND PROPERTY LINK_DEPENDS ${SP_ASSET_FILES})
 target_link_options(slingparty PRIVATE
@@ -69,7 +70,9 @@ target_link_options(slingparty PRIVATE
   # SHELL: keeps CMake from merging the --preload-file options into one.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/culture.js"
-  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/audio.js")
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/audio.js"
+  # The canvas's drawing size, capped (Emscripten's device pixel ratio, given again).
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/display.js")
 
 # ---- the page around it ----
 foreach(page_file index.html page.js page.css)

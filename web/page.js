@@ -48,9 +48,11 @@
   // allows; it matches the UI to the screen's width on screens taller than 16:9. The canvas is
   // never wider than 0.55 of its height, a little taller than 16:9, so that every shape the
   // window takes later is fitted the same way as the first.
+  // The stage is the window less the safe areas (page.css).
   const widestPortrait = 0.55;
+  const stage = document.getElementById('stage');
   function fitCanvas() {
-    const width = window.innerWidth, height = window.innerHeight;
+    const width = stage.clientWidth, height = stage.clientHeight;
     const portraitWidth = Math.min(width, Math.floor(height * widestPortrait));
     canvas.style.width = portraitWidth + 'px';
     canvas.style.height = height + 'px';

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/app/PageNotice.h"
 #include "platform/prefs/PrefsFile.h"
 
 // The browser's store is its localStorage: one item a path, under "slingparty:<path>". Setting
@@ -17,7 +18,7 @@ namespace {
 EM_JS(char*, sp_storage_get, (const char* key), {
   try {
     const value = window.localStorage.getItem(UTF8ToString(key));
-    return value === null ? 0 : allocateUTF8(value);
+    return value == = null ? 0 : allocateUTF8(value);
   } catch (e) {
     return allocateUTF8(String.fromCharCode(1) + (e && e.message ? e.message : String(e)));
   }
@@ -36,7 +37,7 @@ EM_JS(char*, sp_storage_move, (const char* from, const char* to), {
   try {
     const storage = window.localStorage;
     const value = storage.getItem(UTF8ToString(from));
-    if (value !== null) storage.setItem(UTF8ToString(to), value);
+    if (value != = null) storage.setItem(UTF8ToString(to), value);
     storage.removeItem(UTF8ToString(from));
     return 0;
   } catch (e) {
@@ -46,7 +47,7 @@ EM_JS(char*, sp_storage_move, (const char* from, const char* to), {
 
 EM_JS(int, sp_storage_has, (const char* key), {
   try {
-    return window.localStorage.getItem(UTF8ToString(key)) !== null ? 1 : 0;
+    return window.localStorage.getItem(UTF8ToString(key)) != = null ? 1 : 0;
   } catch (e) {
     return 0;
   }
@@ -81,6 +82,11 @@ bool Write(const std::string&, const std::string& path, const std::string& text,
   char* failure = sp_storage_set(Key(path).c_str(), text.c_str());
   if (!failure) return true;
   error = "write " + path + " to the browser's storage: " + Take(failure);
+  // A full or refused store fails every save the same way: the player hears of it once, and
+  // plays on.
+  static bool told = false;
+  if (!told) PageNotice::Show("Progress can't be saved in this browser", 8);
+  told = true;
   return false;
 }
 

@@ -10,7 +10,8 @@
 // by the main camera; the UI pass (DrawUI) begins with the UI particle effects, and the UI layer
 // draws after them through backend().DrawScreen; the immediate-mode GUI pass (GUI) draws the
 // overlay through backend().DrawScreen too; Present shows the frame, writes a screenshot that is
-// due and paces the frame. Nothing is drawn while the app is in the background.
+// due and paces the frame. Nothing is drawn while the app is in the background or its GL context
+// is lost.
 
 #include <cstdint>
 #include <string>
@@ -46,6 +47,8 @@ bool drawing();
 // Handles the window's events, feeding the live input state. False once the user asked to quit.
 // Headless: always true.
 bool PumpEvents();
+// Nothing is drawn: the app is in the background, or the browser has taken the GL context away
+// (it may give it back later, and the frames are drawn again from then on).
 bool inBackground();
 
 // The backend in use: the GL backend with a window, the null backend otherwise.

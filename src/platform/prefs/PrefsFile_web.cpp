@@ -18,7 +18,7 @@ namespace {
 EM_JS(char*, sp_storage_get, (const char* key), {
   try {
     const value = window.localStorage.getItem(UTF8ToString(key));
-    return value == = null ? 0 : allocateUTF8(value);
+    return value === null ? 0 : allocateUTF8(value);
   } catch (e) {
     return allocateUTF8(String.fromCharCode(1) + (e && e.message ? e.message : String(e)));
   }
@@ -37,7 +37,7 @@ EM_JS(char*, sp_storage_move, (const char* from, const char* to), {
   try {
     const storage = window.localStorage;
     const value = storage.getItem(UTF8ToString(from));
-    if (value != = null) storage.setItem(UTF8ToString(to), value);
+    if (value !== null) storage.setItem(UTF8ToString(to), value);
     storage.removeItem(UTF8ToString(from));
     return 0;
   } catch (e) {
@@ -47,7 +47,7 @@ EM_JS(char*, sp_storage_move, (const char* from, const char* to), {
 
 EM_JS(int, sp_storage_has, (const char* key), {
   try {
-    return window.localStorage.getItem(UTF8ToString(key)) != = null ? 1 : 0;
+    return window.localStorage.getItem(UTF8ToString(key)) !== null ? 1 : 0;
   } catch (e) {
     return 0;
   }

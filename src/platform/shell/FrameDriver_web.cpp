@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/app/FrameDriver.h"
 #include "platform/core/Time.h"
+#include "platform/shell/FrameDriver.h"
 
 // The browser's frame clock calls Tick once per refresh of the display (60 or 120 times a second
 // on most phones). The game keeps to its own target frame rate by letting early ticks pass.
@@ -119,7 +119,5 @@ void Run(std::function<bool(float seconds)> frame, std::function<void()> finish,
   // On every refresh, whatever was set before: Tick keeps to the target frame rate itself.
   emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
 }
-
-void WaitBeforePresent(double) {}
 
 }  // namespace sp::FrameDriver

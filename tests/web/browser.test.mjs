@@ -147,13 +147,21 @@ describe('a hidden tab', () => {
       Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
       document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
-    const cdp = await page.createCDPSession();
-    await shown(true);
-    // A hidden tab gets no frames: the page is frozen for two seconds.
-    await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
-    const before = await page.evaluate(() => window.slingparty.framesMade);
-    await sleep(2000);
-    await cdp.send('Page.setWebLifecycleState', { state: 'active' });
+    // A hidden tab gets no frames: here the page's thread is held for the two seconds. (Headless
+    // Chromium never again gives animation frames to a page it has frozen, so freezing the page
+    // would stop the game for good.) The frames come back a moment before the tab says it is
+    // shown, as some browsers do.
+    const before = await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+      const made = window.slingparty.framesMade;
+      for (const start = performance.now(); performance.now() - start < 2000;) {
+        // away
+      }
+      return made;
+    });
+    await sleep(300);
     await shown(false);
     await sleep(600);
     const { framesMade, frameSeconds } = await page.evaluate(() => window.slingparty);
@@ -162,7 +170,6 @@ describe('a hidden tab', () => {
     // The first frame back counts one frame of the game's time, not the two seconds away.
     assert.ok(after[0] < 0.05, `the first frame back counted ${after[0]} s`);
     assert.deepEqual(console.errors, []);
-    await cdp.detach();
   }));
 });
 

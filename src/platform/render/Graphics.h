@@ -12,6 +12,21 @@
 // overlay through backend().DrawScreen too; Present shows the frame, writes a screenshot that is
 // due and paces the frame. Nothing is drawn while the app is in the background or its GL context
 // is lost.
+//
+// Index of this room:
+//   Graphics.*        this front: the window, the backend, the passes of the frame, screenshots
+//   Window.*, WindowSwap.cpp, WindowSwap_web.cpp  the window and its GL context on SDL2
+//   GlContextLoss.*, GlContextLoss_web.cpp  a GL context the browser takes away and gives back
+//   RenderBackend.h, GlBackend.*, GlProgram.*  what draws: the GL backend (or none, headless)
+//   DrawList.h, ScenePass.*, Frustum.*  the frame's draw list from the scene, culled
+//   Camera.*, CameraView.*, Light.*  the camera and the light
+//   Mesh.*, MeshFilter.*, Renderer.*  procedural meshes and what draws them
+//   Shader.*          shader resources
+//   ParticleSystem.*, ParticleSim.*  particle effects
+//   DebugDraw.*       debug lines over the scene
+//   FramePacer.*, FramePacerWait.cpp, FramePacerWait_web.cpp  when a frame is shown
+//   Screenshot.*      PNG files
+//   HeldStderr.*      standard error held back while a driver probes
 
 #include <cstdint>
 #include <string>

@@ -163,18 +163,37 @@ bool AddAutoplay(Scene& scene, int levels) {
 // game replays exactly (the scene paces a window at 30 frames a second, the default --dt, so it
 // still plays in real time). In the browser this returns before the first frame; `scene` and
 // `finish` must outlive it.
+//
+// Fast-forward: while the game asks for more than one game frame a drawn frame
+// (Time::FramesPerDraw), a drawn frame runs that many, each of the fixed step (--dt, or one
+// frame of the target frame rate), drawing only the last; a frame with a screenshot due, the
+// last of --frames, and a frame after which the game asks for fewer are drawn at once. Headless
+// runs draw nothing and never fast-forward: one game frame per turn of the driver.
 void RunFrames(Scene& scene, const Options& o, bool headless, std::function<void()> finish) {
   if (o.frames && *o.frames <= 0) return finish();
   const float fixedDt = static_cast<float>(o.dt);
   const bool fixedFrames =
       headless || !o.inputFile.empty() || !o.recordFile.empty() || !o.screenshots.empty();
+  const bool fastForward = !headless && !o.noFastForward;
   const std::optional<int64_t> frames = o.frames;
   FrameDriver::Run(
-      [&scene, fixedDt, fixedFrames, frames, count = int64_t{0}](float seconds) mutable {
+      [&scene, fixedDt, fixedFrames, fastForward, frames, count = int64_t{0}](float seconds) mutable {
         if (!Graphics::PumpEvents()) return false;
-        FrameLoop::RunFrame(scene, fixedFrames ? fixedDt : seconds);
-        ++count;
-        return !App::QuitRequested() && (!frames || count < *frames);
+        auto more = [&] { return !App::QuitRequested() && (!frames || count < *frames); };
+        for (int run = 1;; ++run) {
+          // A turn's frame lasts what the turn took; fast-forwarded frames each last one step of
+          // the game's frame rate.
+          const int rate = Time::TargetFrameRate();
+          const bool fast = fastForward && (run > 1 || Time::FramesPerDraw() > 1);
+          const float step = fixedFrames ? fixedDt : !fast ? seconds : 1.0f / (rate > 0 ? rate : 30);
+          ++count;
+          const bool drawn = FrameLoop::RunFrame(scene, step, [&] {
+            return !fastForward || run >= Time::FramesPerDraw() || !more() ||
+                   Graphics::ScreenshotDue(Time::FrameCount());
+          });
+          if (drawn) break;
+        }
+        return more();
       },
       std::move(finish), headless);
 }
@@ -254,7 +273,7 @@ int Main(int argc, char** argv) {
   }
   auto finish = [] {
     if (code == kExitOk) code = CodeAfterRun();  // what the frames rode out still counts
-    ServiceSetup::Uninstall();  // the house ads' objects go while their scene is still here
+    ServiceSetup::Uninstall();                   // the house ads' objects go while their scene is still here
     scene.reset();
     Audio::Stop();  // completes the --audio-out file
     InputSystem::Stop();

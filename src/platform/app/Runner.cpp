@@ -14,6 +14,7 @@
 
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
+#include "platform/app/FrameBatch.h"
 #include "platform/app/FrameDriver.h"
 #include "platform/app/FrameLoop.h"
 #include "platform/app/Screen.h"
@@ -162,38 +163,20 @@ bool AddAutoplay(Scene& scene, int levels) {
 // that frame N is the same moment of the game however slowly the machine draws, and a recorded
 // game replays exactly (the scene paces a window at 30 frames a second, the default --dt, so it
 // still plays in real time). In the browser this returns before the first frame; `scene` and
-// `finish` must outlive it.
-//
-// Fast-forward: while the game asks for more than one game frame a drawn frame
-// (Time::FramesPerDraw), a drawn frame runs that many, each of the fixed step (--dt, or one
-// frame of the target frame rate), drawing only the last; a frame with a screenshot due, the
-// last of --frames, and a frame after which the game asks for fewer are drawn at once. Headless
-// runs draw nothing and never fast-forward: one game frame per turn of the driver.
+// `finish` must outlive it. A turn of the driver fast-forwards while the game asks for it
+// (FrameBatch); headless runs draw nothing and never do: one game frame a turn.
 void RunFrames(Scene& scene, const Options& o, bool headless, std::function<void()> finish) {
   if (o.frames && *o.frames <= 0) return finish();
-  const float fixedDt = static_cast<float>(o.dt);
   const bool fixedFrames =
       headless || !o.inputFile.empty() || !o.recordFile.empty() || !o.screenshots.empty();
-  const bool fastForward = !headless && !o.noFastForward;
-  const std::optional<int64_t> frames = o.frames;
+  FrameBatch::Settings settings;
+  if (fixedFrames) settings.fixedDt = static_cast<float>(o.dt);
+  settings.fastForward = !headless && !o.noFastForward;
+  settings.frames = o.frames;
   FrameDriver::Run(
-      [&scene, fixedDt, fixedFrames, fastForward, frames, count = int64_t{0}](float seconds) mutable {
+      [&scene, settings, count = int64_t{0}](float seconds) mutable {
         if (!Graphics::PumpEvents()) return false;
-        auto more = [&] { return !App::QuitRequested() && (!frames || count < *frames); };
-        for (int run = 1;; ++run) {
-          // A turn's frame lasts what the turn took; fast-forwarded frames each last one step of
-          // the game's frame rate.
-          const int rate = Time::TargetFrameRate();
-          const bool fast = fastForward && (run > 1 || Time::FramesPerDraw() > 1);
-          const float step = fixedFrames ? fixedDt : !fast ? seconds : 1.0f / (rate > 0 ? rate : 30);
-          ++count;
-          const bool drawn = FrameLoop::RunFrame(scene, step, [&] {
-            return !fastForward || run >= Time::FramesPerDraw() || !more() ||
-                   Graphics::ScreenshotDue(Time::FrameCount());
-          });
-          if (drawn) break;
-        }
-        return more();
+        return FrameBatch::Turn(scene, seconds, settings, count);
       },
       std::move(finish), headless);
 }

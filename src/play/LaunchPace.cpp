@@ -9,8 +9,7 @@ constexpr double kSlack = 1e-6;
 
 void LaunchPace::Step(bool launching, size_t joined, bool held, float seconds) {
   if (!launching) {
-    launching_ = false;
-    framesPerDraw_ = 1;
+    *this = LaunchPace();
     return;
   }
   if (!launching_ || joined > joined_) {
@@ -20,7 +19,8 @@ void LaunchPace::Step(bool launching, size_t joined, bool held, float seconds) {
   }
   launching_ = true;
   joined_ = joined;
-  framesPerDraw_ = held || quiet_ + kSlack >= kQuietSeconds ? kFastFrames : 1;
+  if (quiet_ + kSlack >= kQuietSeconds) byItself_ = true;  // and so to the end of the launch
+  framesPerDraw_ = held || byItself_ ? kFastFrames : 1;
 }
 
 double LaunchPace::WallSeconds(int frames, const std::vector<int>& joinFrames, float dt) {

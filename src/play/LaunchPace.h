@@ -1,10 +1,10 @@
 #pragma once
 // How fast a launch plays on the wall clock. A launch the player is only watching plays faster:
-// five game frames to each frame drawn while a finger is held during it, and by itself once
-// kQuietSeconds have passed since it began or since its last join, whichever is later (walls
-// and crates do not count; a join slows it down again for another kQuietSeconds). Outside a
-// launch every frame is drawn. Only the wall clock changes: the game's frames, their time step
-// and everything in them stay as they are (Time::SetFramesPerDraw).
+// five game frames to each frame drawn while a finger is held during it, and by itself, to its
+// end, once kQuietSeconds have passed since it began or since its last join, whichever is later
+// (walls and crates do not restart the count). Outside a launch every frame is drawn. Only the wall clock
+// changes: the game's frames, their time step and everything in them stay as they are
+// (Time::SetFramesPerDraw).
 //
 // Stepped once a frame, after the frame's routines, with what the frame left behind. The play
 // screen's sign steps it for the game; the stage solver steps it over a simulated launch to tell
@@ -35,7 +35,8 @@ class LaunchPace {
  private:
   bool launching_ = false;
   size_t joined_ = 0;
-  double quiet_ = 0;  // game seconds since the launch began or its last join
+  double quiet_ = 0;       // game seconds since the launch began or its last join
+  bool byItself_ = false;  // the quiet spell has passed: fast to the end of the launch
   int framesPerDraw_ = 1;
 };
 

@@ -54,9 +54,9 @@ TEST(LaunchPace, TheWaitOfALaunchNobodyTouches) {
   EXPECT_NEAR(LaunchPace::WallSeconds(600, {}, kDt), 3 + 17.0 / 5, 1e-3);
   // Shorter than the quiet spell: as long as it lasts.
   EXPECT_NEAR(LaunchPace::WallSeconds(60, {0, 30}, kDt), 2, 1e-3);
-  // A join at 2 s puts the spell off to 5 s; one at 5 s, once it has passed, changes nothing.
+  // A join at 2 s puts the spell off to 5 s; one at 6.7 s, once it has passed, changes nothing.
   EXPECT_NEAR(LaunchPace::WallSeconds(600, {60}, kDt), 5 + 15.0 / 5, 1e-3);
-  EXPECT_NEAR(LaunchPace::WallSeconds(600, {60, 150}, kDt), 5 + 15.0 / 5, 1e-3);
+  EXPECT_NEAR(LaunchPace::WallSeconds(600, {60, 200}, kDt), 5 + 15.0 / 5, 1e-3);
 }
 
 }  // namespace

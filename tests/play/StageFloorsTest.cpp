@@ -24,7 +24,7 @@
 #include "platform/core/TextForm.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
-#include "play/StageSolver.h"
+#include "qa/StageSolver.h"
 
 namespace sp {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/FrameBatch.h"
-#include "platform/app/FrameLoop.h"
+#include "platform/shell/FrameBatch.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/core/Time.h"
 #include "platform/render/Graphics.h"
 #include "platform/scene/Scene.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "play/LaunchPace.h"
-#include "play/StageSolver.h"
+#include "qa/StageSolver.h"
 
 namespace sp {
 

@@ -1,7 +1,7 @@
-#include "platform/app/FrameBatch.h"
+#include "platform/shell/FrameBatch.h"
 
 #include "platform/app/App.h"
-#include "platform/app/FrameLoop.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/core/Time.h"
 #include "platform/render/Graphics.h"
 

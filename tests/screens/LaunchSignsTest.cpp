@@ -1,0 +1,121 @@
+// What the play screen says about a launch on the game's own scene at 1080 × 1920: a launch that
+// nobody touches asks the engine for five game frames a drawn frame after three quiet seconds and
+// shows the "»" sign, a finger held during a launch asks for it at once, and every frame is drawn
+// again when the launch ends. A launch that runs out before the boss opens the continue offer
+// with "MISSED!" over it, in the same frame and with its countdown from 10; the banner takes no
+// press; a lost match opens the offer without it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "../support/HeadlessGame.h"
+#include "../support/TempDir.h"
+#include "platform/core/Time.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Text.h"
+#include "play/PlayManager.h"
+#include "play/PlayerController.h"
+#include "play/ScreenPlacement.h"
+
+namespace sp {
+namespace {
+
+test::HeadlessGame::Options Replaying(const test::TempDir& dir, const std::string& input) {
+  test::HeadlessGame::Options o;
+  o.autoplay = false;
+  o.dataDir = dir.File("data");
+  std::ofstream(dir.File("input.txt")) << input;
+  o.replay = dir.File("input.txt");
+  return o;
+}
+
+SceneObject& Canvas(test::HeadlessGame& game) { return *game.scene().FindWithTag("GameController"); }
+PlayManager& Manager(test::HeadlessGame& game) { return *Canvas(game).GetComponent<PlayManager>(); }
+bool Shown(test::HeadlessGame& game, const char* path) {
+  return Canvas(game).Child(path).activeInHierarchy();
+}
+
+// A pull straight to the left of the first stage's character, released at frame 12: the launch
+// runs to the right, along the row below the allies, and slides out its 20 seconds.
+std::string PullLeft(const std::string& more = "") {
+  test::TempDir dir;
+  test::HeadlessGame game(Replaying(dir, ""));
+  game.Frame();
+  const Vector3 p =
+      ScreenPlacement::WorldToScreen(Manager(game).Status.playerController->transform().position());
+  std::ostringstream in;
+  in << "8 down " << p.x << " " << p.y << "\n10 move " << p.x - 200 << " " << p.y << "\n12 up " << p.x - 200
+     << " " << p.y << "\n"
+     << more;
+  return in.str();
+}
+
+// Steps until the launch is under way.
+void StepToLaunch(test::HeadlessGame& game) {
+  for (int i = 0; i < 30 && !Manager(game).Status.shooting; ++i) game.Frame();
+  ASSERT_TRUE(Manager(game).Status.shooting) << "no launch";
+}
+
+TEST(LaunchSigns, AWatchedLaunchPlaysFastAfterAQuietSpellAndMissedSaysWhyTheOfferOpens) {
+  test::TempDir dir;
+  test::HeadlessGame game(Replaying(dir, PullLeft()));
+  StepToLaunch(game);
+  EXPECT_EQ(Time::FramesPerDraw(), 1);
+  int frame = 0;
+  for (; frame < 89; ++frame) game.Frame();
+  EXPECT_EQ(Time::FramesPerDraw(), 1) << "fast before three quiet seconds";
+  EXPECT_FALSE(Shown(game, "Play/FastForward/Card"));
+  game.Frame();
+  EXPECT_EQ(Time::FramesPerDraw(), 5) << "not fast after three quiet seconds";
+  EXPECT_TRUE(Shown(game, "Play/FastForward/Card"));
+
+  // To the end of the slide: the offer opens with the banner over it, the count from 10.
+  PlayManager& m = Manager(game);
+  for (int i = 0; i < 700 && !Shown(game, "Retry"); ++i) {
+    game.Frame();
+    if (!m.Status.shooting) {
+      EXPECT_EQ(Time::FramesPerDraw(), 1) << "the launch is over";
+      EXPECT_FALSE(Shown(game, "Play/FastForward/Card"));
+    }
+  }
+  ASSERT_TRUE(Shown(game, "Retry")) << "no continue offer";
+  EXPECT_EQ(m.Status.playerController->Setting.matchedBoss.get(), nullptr) << "the launch met the boss";
+  EXPECT_TRUE(Shown(game, "Retry/Missed/Card")) << "the offer opens without MISSED!";
+  EXPECT_EQ(Canvas(game).Child("Retry/Count/Num").Require<Text>().text(), "10");
+  for (int i = 0; i < 15; ++i) game.Frame();
+  EXPECT_TRUE(Shown(game, "Retry/Missed/Card")) << "gone before it can be read";
+  EXPECT_EQ(Canvas(game).Child("Retry/Count/Num").Require<Text>().text(), "10");
+  for (int i = 0; i < 50; ++i) game.Frame();
+  EXPECT_FALSE(Shown(game, "Retry/Missed/Card")) << "still up after its moment";
+  EXPECT_EQ(Canvas(game).Child("Retry/Count/Num").Require<Text>().text(), "8") << "the countdown was held up";
+}
+
+TEST(LaunchSigns, AFingerHeldDuringALaunchPlaysItFastAtOnce) {
+  test::TempDir dir;
+  // Held from frame 20 to frame 40, then let go.
+  test::HeadlessGame game(Replaying(dir, PullLeft("20 down 540 1400\n40 up 540 1400\n")));
+  StepToLaunch(game);
+  while (Time::FrameCount() < 20) game.Frame();
+  EXPECT_EQ(Time::FramesPerDraw(), 5);
+  EXPECT_TRUE(Shown(game, "Play/FastForward/Card"));
+  while (Time::FrameCount() < 41) game.Frame();
+  EXPECT_EQ(Time::FramesPerDraw(), 1) << "let go before the quiet spell has passed";
+  EXPECT_TRUE(Manager(game).Status.shooting) << "the press changed the launch";
+}
+
+TEST(LaunchSigns, ALostMatchOpensTheOfferWithoutMissed) {
+  test::TempDir dir;
+  // A careless launch up and to the right, off the wall and into a guard with no ally yet.
+  test::HeadlessGame game(Replaying(dir,
+                                    "8 down 540 500\n9 move 480 420\n10 move 420 340\n11 move 376 288\n"
+                                    "13 up 376 288\n"));
+  for (int i = 0; i < 400 && !Shown(game, "Retry"); ++i) game.Frame();
+  ASSERT_TRUE(Shown(game, "Retry"));
+  ASSERT_NE(Manager(game).Status.playerController->Setting.matchedBoss.get(), nullptr) << "not a lost match";
+  EXPECT_FALSE(Shown(game, "Retry/Missed/Card"));
+}
+
+}  // namespace
+}  // namespace sp

@@ -6,6 +6,7 @@
 // press; a lost match opens the offer without it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,6 +14,8 @@
 #include "../support/HeadlessGame.h"
 #include "../support/TempDir.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputEvent.h"
+#include "platform/input/InputSystem.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"
 #include "play/PlayManager.h"
@@ -92,6 +95,21 @@ TEST(LaunchSigns, AWatchedLaunchPlaysFastAfterAQuietSpellAndMissedSaysWhyTheOffe
   EXPECT_EQ(Canvas(game).Child("Retry/Count/Num").Require<Text>().text(), "8") << "the countdown was held up";
 }
 
+TEST(LaunchSigns, MissedTakesNoPress) {
+  test::TempDir dir;
+  test::HeadlessGame game(Replaying(dir, PullLeft()));
+  for (int i = 0; i < 700 && !Shown(game, "Retry"); ++i) game.Frame();
+  ASSERT_TRUE(Shown(game, "Retry/Missed/Card"));
+  // A press on "continue" while the banner is up goes to the button.
+  const Vector3 submit = Canvas(game).Child("Retry/Submit").transform().position();
+  InputSystem::Feed(PointerEvent::Scripted(PointerEvent::Kind::Down, {submit.x, submit.y}));
+  game.Frame();
+  InputSystem::Feed(PointerEvent::Scripted(PointerEvent::Kind::Up, {submit.x, submit.y}));
+  for (int i = 0; i < 3; ++i) game.Frame();
+  EXPECT_FALSE(Shown(game, "Retry")) << "the press on the offer's button did not count";
+  EXPECT_TRUE(Shown(game, "Play"));
+}
+
 TEST(LaunchSigns, AFingerHeldDuringALaunchPlaysItFastAtOnce) {
   test::TempDir dir;
   // Held from frame 20 to frame 40, then let go.
@@ -115,6 +133,45 @@ TEST(LaunchSigns, ALostMatchOpensTheOfferWithoutMissed) {
   ASSERT_TRUE(Shown(game, "Retry"));
   ASSERT_NE(Manager(game).Status.playerController->Setting.matchedBoss.get(), nullptr) << "not a lost match";
   EXPECT_FALSE(Shown(game, "Retry/Missed/Card"));
+}
+
+// The added banners take turns: over a run of plays by the built-in player (aiming at random, so
+// it wins, loses and misses), never more than two of them are up in one frame, and the "+1" of a
+// join is drawn in front of the party's badge.
+TEST(LaunchSigns, NoMoreThanTwoBannersAreUpAtOnce) {
+  test::TempDir dir;
+  test::HeadlessGame::Options o;
+  o.dataDir = dir.File("data");
+  o.budget = 0;
+  test::HeadlessGame game(o);
+  const char* banners[] = {"Play/Rule/Card", "Play/StageBanner/Card", "Play/Clash/Card",
+                           "Play/FastForward/Card", "Retry/Missed/Card"};
+  int missed = 0, fast = 0, gains = 0;
+  // Until it has shown a fast launch and a miss, at most 15 minutes of play.
+  for (int frame = 0; frame < 27000 && (fast == 0 || missed == 0); ++frame) {
+    game.Frame();
+    int up = 0;
+    for (const char* b : banners) up += Shown(game, b);
+    // A "+1" is drawn in front of the party's badge (the UI draws in hierarchy order).
+    SceneObject& canvas = Canvas(game);
+    SceneObject& basis = canvas.Child("Basis");
+    for (size_t i = 0; i < basis.childCount(); ++i) {
+      if (basis.child(i)->name() != "HitPoint") continue;
+      ++gains;
+      size_t gauge = canvas.childCount(), under = canvas.childCount();
+      for (size_t j = 0; j < canvas.childCount(); ++j) {
+        if (canvas.child(j)->name() == "PlayerGage") gauge = j;
+        if (canvas.child(j) == &basis) under = j;
+      }
+      EXPECT_LT(gauge, under) << "the badge is drawn over the \"+1\"";
+    }
+    missed += Shown(game, "Retry/Missed/Card");
+    fast += Shown(game, "Play/FastForward/Card");
+    ASSERT_LE(up, 2) << "frame " << frame;
+  }
+  EXPECT_GT(fast, 0) << "no launch played fast: the run shows too little";
+  EXPECT_GT(missed, 0) << "no launch missed: the run shows too little";
+  EXPECT_GT(gains, 0) << "no ally joined: the run shows too little";
 }
 
 }  // namespace

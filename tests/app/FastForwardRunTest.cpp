@@ -10,7 +10,6 @@
 #include "../support/Command.h"
 #include "../support/Files.h"
 #include "../support/TempDir.h"
-#include "../support/ToolRun.h"
 
 namespace sp {
 namespace {

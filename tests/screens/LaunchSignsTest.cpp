@@ -11,7 +11,6 @@
 #include <sstream>
 #include <string>
 
-#include "../support/HeadlessGame.h"
 #include "../support/TempDir.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputEvent.h"
@@ -21,6 +20,7 @@
 #include "play/PlayManager.h"
 #include "play/PlayerController.h"
 #include "play/ScreenPlacement.h"
+#include "qa/HeadlessGame.h"
 
 namespace sp {
 namespace {

@@ -1,10 +1,10 @@
 // A launch played fast is the same game: a paced, drawn replay of a stage whose launch is
 // watched with a finger held (and so plays at five game frames a drawn frame) writes the same
 // engine log, the same record of sounds and the same mix to the byte as the same replay drawn
-// frame by frame (--no-fast-forward), and takes less wall time.
+// frame by frame (--no-fast-forward). (How much wall time it saves is a figure of the stage
+// solver's, not a timed test: the rule itself is LaunchPaceTest's, the batching FrameBatchTest's.)
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "../support/Command.h"
@@ -21,12 +21,7 @@ constexpr const char* kHeldLaunch =
     "20 down 400 500\n290 up 400 500\n";
 constexpr int kFrames = 300;
 
-struct TimedRun {
-  test::CommandRun result;
-  double seconds = 0;
-};
-
-TEST(FastForwardRun, APacedReplayPlaysTheSameGameInLessTime) {
+TEST(FastForwardRun, APacedReplayPlaysTheSameGame) {
   test::TempDir dir;
   test::WriteFile(dir.File("held.txt"), kHeldLaunch);
   auto play = [&](const std::string& name, const std::string& extra) {
@@ -34,15 +29,12 @@ TEST(FastForwardRun, APacedReplayPlaysTheSameGameInLessTime) {
                              " --input " + dir.File("held.txt") + " --data-dir " + dir.File(name) +
                              " --log " + dir.File(name + ".log") + " --audio-out " + dir.File(name + ".wav") +
                              " --audio-log " + dir.File(name + ".sounds") + extra;
-    const auto start = std::chrono::steady_clock::now();
-    TimedRun r{test::RunGame(args, "SDL_VIDEODRIVER=offscreen"), 0};
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return r;
+    return test::RunGame(args, "SDL_VIDEODRIVER=offscreen");
   };
-  const TimedRun fast = play("fast", "");
-  const TimedRun every = play("every", " --no-fast-forward");
-  ASSERT_EQ(fast.result.exitCode, 0) << fast.result.output;
-  ASSERT_EQ(every.result.exitCode, 0) << every.result.output;
+  const test::CommandRun fast = play("fast", "");
+  const test::CommandRun every = play("every", " --no-fast-forward");
+  ASSERT_EQ(fast.exitCode, 0) << fast.output;
+  ASSERT_EQ(every.exitCode, 0) << every.output;
 
   const std::string log = test::ReadAll(dir.File("fast.log"));
   EXPECT_NE(log.find("ShotPlayer("), std::string::npos) << "the replay launches";
@@ -50,9 +42,6 @@ TEST(FastForwardRun, APacedReplayPlaysTheSameGameInLessTime) {
   EXPECT_EQ(log, test::ReadAll(dir.File("every.log")));
   EXPECT_EQ(test::ReadAll(dir.File("fast.sounds")), test::ReadAll(dir.File("every.sounds")));
   EXPECT_EQ(test::ReadBytes(dir.File("fast.wav")), test::ReadBytes(dir.File("every.wav")));
-  // Drawn frame by frame the replay is paced to 30 frames a second: 10 s at the least. Fast, the
-  // launch's frames under the finger take a fifth of the draws.
-  EXPECT_LT(fast.seconds, every.seconds);
 }
 
 }  // namespace

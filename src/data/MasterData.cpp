@@ -56,7 +56,7 @@ void MasterData::DataSave() {
   Prefs::SetInt("playNum", PlayerClass::playNum);
   Prefs::SetString("startDateTime", Culture::FormatSortableDateTime(PlayerClass::startDateTime));
   Prefs::SetInt("sound", ConfigClass::sound ? 1 : 0);
-  // Absent until it is done, so a new player's store holds the six keys and nothing else.
+  // Absent until it is done, so a new player's store holds the seven keys above and nothing else.
   if (PlayerClass::tutorialDone) Prefs::SetInt("tutorialDone", 1);
   // A failed write is logged by the store; the game goes on with what it has in memory.
   Prefs::Flush();

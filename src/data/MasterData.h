@@ -34,7 +34,7 @@ class MasterData : public Component {
     // launch and only reloaded and saved unchanged after that.
     static inline DateTime startDateTime = DateTime::UtcNow();
     // Whether a launch has met an ally or the boss yet: until then the start screen shows a hand
-    // pulling. Stored under its own key, beside the six, only once it is true.
+    // pulling. Stored under its own key, after the others, only once it is true.
     static inline bool tutorialDone = false;
   };
 
@@ -52,8 +52,9 @@ class MasterData : public Component {
   // separators.
   static constexpr const char* kDatePattern = "yyyy/MM/dd HH:mm:ss";
 
-  // Writes the six keys from ConfigClass and PlayerClass, then "sound" (and "tutorialDone" once it
-  // is done), and flushes the store.
+  // Writes seven keys, in this order: "vibration", "adHide", "level", "money", "playNum",
+  // "startDateTime" and "sound"; then "tutorialDone", only once it is done; and flushes the
+  // store (prefs.json lists them by name, in alphabetical order).
   static void DataSave();
   // Replaces ConfigClass and PlayerClass with what the store holds. The six keys read as their
   // table says; the keys added beside them ("sound", "tutorialDone") read through one rule: 1 on,

@@ -110,9 +110,12 @@ TEST_F(PhysicsWorldTest, ACrowdMeetingAtOnceGivesOneEventAPairInTheOrderOfTheChe
   for (size_t i = 0; i < log.triggers.size(); ++i) {
     const auto& [trigger, other] = log.triggers[i];
     pairs.insert(std::minmax(trigger.index, other.index));
-    if (i > 0) EXPECT_LE(log.triggers[i - 1].first.index, trigger.index) << "event " << i;
-    if (std::find(triggers.begin(), triggers.end(), other) != triggers.end())
+    if (i > 0) {
+      EXPECT_LE(log.triggers[i - 1].first.index, trigger.index) << "event " << i;
+    }
+    if (std::find(triggers.begin(), triggers.end(), other) != triggers.end()) {
       EXPECT_LT(trigger.index, other.index) << "event " << i << ": found first by the trigger made first";
+    }
   }
   EXPECT_EQ(pairs.size(), log.triggers.size()) << "a pair reported twice";
 }

@@ -20,6 +20,7 @@ void MasterData::DataSave() {
   Prefs::SetInt("sound", ConfigClass::sound ? 1 : 0);
   // Absent until it is done, so a new player's store holds the six keys and nothing else.
   if (PlayerClass::tutorialDone) Prefs::SetInt("tutorialDone", 1);
+  Prefs::SetInt("music", ConfigClass::music ? 1 : 0);
   // A failed write is logged by the store; the game goes on with what it has in memory.
   Prefs::Flush();
 }
@@ -29,6 +30,7 @@ void MasterData::DataLoad() {
   ConfigClass::vibration = Prefs::GetInt("vibration", 0) == 1;
   ConfigClass::adHide = Prefs::GetInt("adHide", 0) == 1;
   ConfigClass::sound = Prefs::GetInt("sound", 1) == 1;  // a store saved before sound came reads as on
+  ConfigClass::music = Prefs::GetInt("music", 1) == 1;  // and one saved before the music, likewise
   PlayerClass::level = Prefs::GetInt("level", 0);
   if (PlayerClass::level < 1) {
     // No stage belongs to a level below 1 (an absent or hand-made "level"): the start screen would
@@ -70,6 +72,7 @@ void MasterData::ResetToDefaults() {
   ConfigClass::vibration = true;
   ConfigClass::adHide = false;
   ConfigClass::sound = true;
+  ConfigClass::music = true;
   PlayerClass::level = 1;
   PlayerClass::money = 0;
   PlayerClass::playNum = 0;

@@ -23,6 +23,7 @@ class MasterData : public Component {
     static inline bool vibration = true;  // every vibration of the game waits on this
     static inline bool adHide = false;    // shown by the debug overlay only
     static inline bool sound = true;      // every sound of the game waits on this
+    static inline bool music = true;      // the music waits on this (and not on sound)
   };
 
   // The player's progress. Stored.
@@ -53,10 +54,10 @@ class MasterData : public Component {
   static constexpr const char* kDatePattern = "yyyy/MM/dd HH:mm:ss";
 
   // Writes the six keys from ConfigClass and PlayerClass, then "sound" (and "tutorialDone" once it
-  // is done), and flushes the store.
+  // is done), then "music", and flushes the store.
   static void DataSave();
   // Replaces ConfigClass and PlayerClass with what the store holds; sound is on when "sound"
-  // holds 1 or is not there.
+  // holds 1 or is not there, and music likewise by "music".
   static void DataLoad();
   // Whether the store holds a saved state ("vibration" and "startDateTime" both present).
   static bool DataCheck();

@@ -19,11 +19,11 @@ namespace {
 // (iOS's Safari allows that only inside the touch's handler).
 EM_JS(void, sp_resume_audio_context, (), {
   var audio = Module['SDL2'] && Module['SDL2'].audioContext;
-  if (audio && audio.state === 'suspended') audio.resume();
+  if (audio&& audio.state == = 'suspended') audio.resume();
 });
 EM_JS(int, sp_audio_context_running, (), {
   var audio = Module['SDL2'] && Module['SDL2'].audioContext;
-  return audio && audio.state === 'running' ? 1 : 0;
+  return audio && audio.state == = 'running' ? 1 : 0;
 });
 
 // False in a browser without WebAudio.

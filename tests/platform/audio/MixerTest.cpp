@@ -85,7 +85,9 @@ TEST(Mixer, PitchPlaysFasterOrSlowerAndTheDeviceRateIsFollowed) {
   for (const Case& c : cases) {
     Mixer m({{clip.data(), static_cast<uint32_t>(clip.size()), kRate}}, c.outputRate);
     m.Submit(Play(0, 1, c.pitch));
-    EXPECT_NEAR(static_cast<double>(Render(m, 12000).Length()), static_cast<double>(c.length), 2)
+    // Heard the limiter's look-ahead late.
+    const double late = std::lround(Mixer::kLimiterLookAhead * c.outputRate);
+    EXPECT_NEAR(static_cast<double>(Render(m, 12000).Length()), static_cast<double>(c.length) + late, 2)
         << c.pitch << " at " << c.outputRate;
     EXPECT_EQ(m.ActiveVoices(), 0) << "a voice is free again at the end of its sound";
   }
@@ -118,9 +120,10 @@ TEST(Mixer, StopAllFadesEveryVoiceOutQuickly) {
   m.Submit({Mixer::Command::Kind::StopAll});
   const Rendered r = Render(m, 2000);
   const size_t fade = static_cast<size_t>(Mixer::kStopFade * kRate);
-  EXPECT_GT(r.left[0], r.left[fade / 2]) << "it fades rather than cuts";
-  EXPECT_GT(r.left[fade / 2], 0);
-  EXPECT_LE(r.Length(), fade + 1);
+  const size_t late = static_cast<size_t>(std::lround(Mixer::kLimiterLookAhead * kRate));
+  EXPECT_GT(r.left[late], r.left[late + fade / 2]) << "it fades rather than cuts";
+  EXPECT_GT(r.left[late + fade / 2], 0);
+  EXPECT_LE(r.Length(), late + fade + 1);
   EXPECT_EQ(m.ActiveVoices(), 0);
 }
 

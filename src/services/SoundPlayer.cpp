@@ -49,7 +49,8 @@ void SoundPlayer::Play(std::string_view name, float pitch, float gain, float pan
 }
 
 void SoundPlayer::PlayStep(std::string_view name, int step, float gain, float pan) {
-  if (!MasterData::ConfigClass::sound) return;
+  // A simulation's runs (the solver's sandbox) are not the game's, and its clock is its own.
+  if (!MasterData::ConfigClass::sound || Audio::Silenced()) return;
   Run& run = RunOf(name);
   const double now = Time::UnscaledTime();
   double at = now;
@@ -74,6 +75,7 @@ void SoundPlayer::PlayStep(std::string_view name, int step, float gain, float pa
 void SoundPlayer::StopAll() { Audio::StopAll(); }
 
 void SoundPlayer::StageMusic(int stageNumber) {
+  if (Audio::Silenced()) return;  // a simulation's stage is not the one on show
   gTheme = std::max(0, stageNumber - 1) / kStagesPerTheme;
   if (MasterData::ConfigClass::music) Audio::PlayMusic(gTheme);
 }

@@ -254,6 +254,7 @@ bool Has(std::string_view path) { return gState && gState->bank.Find(path) >= 0;
 void SetMuted(bool muted) { gMuted = muted; }
 bool Muted() { return gMuted; }
 void PushSilence() { ++gSilence; }
+bool Silenced() { return gSilence > 0; }
 void PopSilence() {
   if (gSilence > 0) --gSilence;
 }

@@ -74,6 +74,8 @@ bool Muted();
 // sandbox) plays launches of its own that must not be heard. Nests.
 void PushSilence();
 void PopSilence();
+// Whether a silence is held now (what happens in a simulation is not the game's own).
+bool Silenced();
 
 // The sounds made at Start (null before).
 const SoundBank* Bank();

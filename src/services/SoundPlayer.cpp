@@ -54,6 +54,8 @@ void SoundPlayer::PlayStep(std::string_view name, int step, float gain, float pa
   Run& run = RunOf(name);
   const double now = Time::UnscaledTime();
   double at = now;
+  // No run reaches further ahead than its length: a later note is from a clock since reset.
+  if (run.at - now > kRunSpacing * kRunLength) run.at = -1e9;
   if (now < run.at + kRunSpacing) {
     // Behind a note of the same run: spaced after it, and higher.
     if (run.at - now >= kRunSpacing * (kRunLength - 1)) return;  // a full run: this one rings in it

@@ -54,7 +54,6 @@ struct State {
   std::vector<float> block;        // the offline mixer's frame of samples
   double owedFrames = 0;           // of the WAV file, carried from frame to frame
   int hook = 0;
-  bool resumed = false;
   std::set<std::string, std::less<>> missing;  // paths already reported
 };
 
@@ -90,14 +89,13 @@ std::vector<Mixer::Clip> Clips(const SoundBank& bank) {
   return clips;
 }
 
-// End of a frame: the first press resumes a waiting output; the frame's share of the mix goes to
+// End of a frame: a press resumes a waiting output; the frame's share of the mix goes to
 // the file. The share follows the frame's own length, so the file runs with the game's clock.
 void EndOfFrame() {
   State& s = *gState;
-  if (!s.resumed && Input::GetPointerDown()) {
-    AudioDevice::Resume();
-    s.resumed = true;
-  }
+  // A press wakes an output that waits for one: before the first touch, and again after the
+  // browser held it (an interruption such as a call, on iOS).
+  if (Input::GetPointerDown() && AudioDevice::IsOpen() && !AudioDevice::Pulling()) AudioDevice::Resume();
   if (!s.offline) return;
   s.owedFrames += static_cast<double>(Time::UnscaledDeltaTime()) * kFileRate;
   int frames = static_cast<int>(std::floor(s.owedFrames));

@@ -37,8 +37,8 @@ bool OpenFiles(const std::string& mixFile, const std::string& recordFile, std::s
 // broken recipe or pattern raises its ContentError; a track's samples are made only when it is
 // first played, so starting costs no more than the sounds), opens the
 // output when asked, and joins the frame loop: at the end of each frame the frame's share of the
-// mix goes to the WAV file, and the first press of the pointer resumes an output that waits for
-// one (browsers).
+// mix goes to the WAV file, and a press of the pointer resumes an output that waits for one
+// (browsers: before the first touch, and after an interruption).
 void Start(const Settings& settings);
 // Closes the output, completes and closes the files, and frees the sounds.
 void Stop();

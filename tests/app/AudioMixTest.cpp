@@ -10,8 +10,7 @@
 
 #include "../support/Command.h"
 #include "../support/Files.h"
-#include "../support/ToolRun.h"
-#include "../support/HeadlessGame.h"
+#include "qa/HeadlessGame.h"
 #include "../support/TempDir.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/SoundRecipe.h"

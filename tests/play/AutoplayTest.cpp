@@ -12,7 +12,6 @@
 
 #include "../support/Command.h"
 #include "../support/Files.h"
-#include "../support/HeadlessGame.h"
 #include "../support/TempDir.h"
 #include "data/MasterData.h"
 #include "platform/render/Camera.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/UISelection.h"
 #include "play/PlayManager.h"
 #include "play/PlayerController.h"
+#include "qa/HeadlessGame.h"
 
 namespace sp {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "../support/TempDir.h"
 #include "data/MasterData.h"
-#include "platform/app/FrameLoop.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/audio/Audio.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Time.h"

@@ -38,6 +38,8 @@
 
 namespace sp {
 
+class SettingsFile;
+
 struct SoundLayer {
   enum class Wave { Sine, Triangle, Square, Saw, Noise };
   enum class Filter { None, LowPass, HighPass, BandPass };
@@ -83,10 +85,9 @@ inline constexpr float kMaxSeconds = 8;
 
 // Reads a recipe file's text; `where` names it in errors. The sounds come out in name order.
 std::vector<SoundRecipe> Parse(std::string_view json, std::string_view where);
-// One recipe, the object `j` found at `place` of the file `where` (the music's instruments are
-// recipes too).
-SoundRecipe ParseRecipe(const nlohmann::json& j, const std::string& name, const std::string& place,
-                        std::string_view where);
+// One recipe, the object `j` found at `place` of `file` (the music's instruments are recipes too).
+SoundRecipe ParseRecipe(const SettingsFile& file, const nlohmann::json& j, const std::string& name,
+                        const std::string& place);
 // "A4" → 440, "C5" → 523.25, "F#3", "Bb2"; false for anything else.
 bool NoteFrequency(std::string_view name, float& hz);
 

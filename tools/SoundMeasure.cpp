@@ -24,7 +24,8 @@ struct Biquad {
 };
 
 // BS.1770's two stages at 48 kHz: the head's high shelf and the low cut.
-constexpr Biquad kShelf{1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241, 0.73248077421585};
+constexpr Biquad kShelf{1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241,
+                        0.73248077421585};
 constexpr Biquad kLowCut{1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621};
 
 Biquad HighPass(double hz) {

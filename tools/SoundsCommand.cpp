@@ -62,9 +62,9 @@ int RunSounds(const std::vector<std::string>& args) {
     }
     const SoundMeasure m = SoundMeasure::Of(s.samples);
     const double phone = m.phoneLossDb < 0.05 ? 0.0 : -m.phoneLossDb;  // no "-0.0"
-    std::printf("%-8s %5.2f s  peak %5.1f dB  loudness %5.1f LUFS  50ms %5.1f LUFS  phone %5.1f dB\n", name.c_str(),
-                static_cast<double>(s.samples.size()) / SoundBank::kSampleRate, m.peakDb, m.loudness, m.loudness50ms,
-                phone);
+    std::printf("%-8s %5.2f s  peak %5.1f dB  loudness %5.1f LUFS  50ms %5.1f LUFS  phone %5.1f dB\n",
+                name.c_str(), static_cast<double>(s.samples.size()) / SoundBank::kSampleRate, m.peakDb,
+                m.loudness, m.loudness50ms, phone);
   }
   return kExitOk;
 }

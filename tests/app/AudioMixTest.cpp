@@ -10,10 +10,10 @@
 
 #include "../support/Command.h"
 #include "../support/Files.h"
-#include "qa/HeadlessGame.h"
 #include "../support/TempDir.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/SoundRecipe.h"
+#include "qa/HeadlessGame.h"
 
 namespace sp {
 namespace {
@@ -54,7 +54,8 @@ std::vector<Ringing> Ring(const std::vector<std::string>& log, const std::vector
       for (float hz : l.notes) {
         add(hz);
         // A quick leap (the join's fifth) lands on a note of its own; a slow glide does not.
-        if (l.bend != 0 && l.bendTime > 0 && l.bendTime < 0.5f * l.NoteSeconds()) add(hz * std::exp2(l.bend / 12));
+        if (l.bend != 0 && l.bendTime > 0 && l.bendTime < 0.5f * l.NoteSeconds())
+          add(hz * std::exp2(l.bend / 12));
       }
     }
     out.push_back(r);
@@ -63,8 +64,8 @@ std::vector<Ringing> Ring(const std::vector<std::string>& log, const std::vector
 }
 
 TEST(AudioMix, NoTwoTonesThatRingTogetherAreASemitoneApart) {
-  const std::vector<SoundRecipe> recipes =
-      SoundRecipes::Parse(test::ReadAll(std::string(SP_SOURCE_DIR) + "/assets/Audio/Sounds.json"), "Sounds.json");
+  const std::vector<SoundRecipe> recipes = SoundRecipes::Parse(
+      test::ReadAll(std::string(SP_SOURCE_DIR) + "/assets/Audio/Sounds.json"), "Sounds.json");
   int pairs = 0;
   for (int seed : {3, 5, 11}) {
     SCOPED_TRACE(seed);

@@ -5,9 +5,9 @@
 
 #include <fstream>
 #include <memory>
-#include <utility>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../support/Command.h"
@@ -141,13 +141,15 @@ TEST_F(StartScreen, NoStagePutsItsPlayerUnderAButton) {
       SceneObject* top = UISelection::HitTop(middle);
       Selectable* hit = top ? top->GetComponentInParent<Selectable>() : nullptr;
       EXPECT_EQ(hit ? &hit->gameObject() : nullptr, button) << path;
-      for (const Rect& other : rects) EXPECT_FALSE(overlap(rect, other)) << path << " overlaps another button";
+      for (const Rect& other : rects)
+        EXPECT_FALSE(overlap(rect, other)) << path << " overlaps another button";
       rects.push_back(rect);
       EXPECT_GE(rect.x, 0) << path;
       EXPECT_LE(rect.x + rect.width, static_cast<float>(width)) << path;
     }
     const Rect bar = canvas->Find("Basis/Process")->GetComponent<RectTransform>()->screenRect();
-    for (size_t i = 0; i < rects.size(); ++i) EXPECT_FALSE(overlap(rects[i], bar)) << buttons[i] << " covers the level bar";
+    for (size_t i = 0; i < rects.size(); ++i)
+      EXPECT_FALSE(overlap(rects[i], bar)) << buttons[i] << " covers the level bar";
     for (int stage = 1; stage <= 10; ++stage) {
       manager->StageInitialize(stage);
       const Vector3 at = manager->Status.playerController->transform().position();

@@ -12,10 +12,10 @@
 
 #include "../support/TempDir.h"
 #include "data/MasterData.h"
-#include "platform/scene/FrameLoop.h"
 #include "platform/audio/Audio.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Time.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 #include "services/SoundPlayer.h"
 
@@ -52,7 +52,8 @@ class SoundPlayerTest : public testing::Test {
       int frame;
       std::string path, gain, pitch, pan, delay;
       fields >> frame >> path >> gain >> pitch >> pan >> delay;
-      out.push_back({path.substr(6), std::stof(pitch.substr(6)), delay.empty() ? 0 : std::stof(delay.substr(6))});
+      out.push_back(
+          {path.substr(6), std::stof(pitch.substr(6)), delay.empty() ? 0 : std::stof(delay.substr(6))});
     }
     return out;
   }

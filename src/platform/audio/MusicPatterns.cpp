@@ -15,13 +15,13 @@ namespace {
 
 using Json = SettingsFile::Json;
 
-double Number(const SettingsFile& file, const Json& j, const std::string& place, const char* key, double fallback,
-              double lo, double hi) {
+double Number(const SettingsFile& file, const Json& j, const std::string& place, const char* key,
+              double fallback, double lo, double hi) {
   auto it = j.find(key);
   if (it == j.end()) return fallback;
   if (!it->is_number() || !(it->get<double>() >= lo && it->get<double>() <= hi))
-    file.Fail(place + "/" + key, std::string("'") + key + "' must be a number from " + std::to_string(lo) + " to " +
-                                     std::to_string(hi));
+    file.Fail(place + "/" + key, std::string("'") + key + "' must be a number from " + std::to_string(lo) +
+                                     " to " + std::to_string(hi));
   return it->get<double>();
 }
 
@@ -102,9 +102,8 @@ MusicPatterns::Track ReadTrack(const SettingsFile& file, const Json& j, const st
         std::istringstream notes(token);
         for (std::string note; std::getline(notes, note, '+');) {
           if (!SoundRecipes::NoteFrequency(note, hit.hz))
-            file.Fail(lplace,
-                 "step " + std::to_string(k + 1) + ": '" + token +
-                     "' is not a note, notes joined by '+', 'x' or '.'");
+            file.Fail(lplace, "step " + std::to_string(k + 1) + ": '" + token +
+                                  "' is not a note, notes joined by '+', 'x' or '.'");
           t.hits.push_back(hit);
         }
       }

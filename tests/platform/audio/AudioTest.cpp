@@ -152,7 +152,8 @@ TEST_F(AudioTest, ImpactsVaryWithinTheirRangeAndRepeatForTheSameSeed) {
   }
   // A join does not vary.
   Audio::Play("Audio/Join", 0.5f, 1.0f);
-  EXPECT_EQ(Record().back().substr(Record().back().find(' ') + 1), "Audio/Join gain=0.500 pitch=1.000 pan=0.000");
+  EXPECT_EQ(Record().back().substr(Record().back().find(' ') + 1),
+            "Audio/Join gain=0.500 pitch=1.000 pan=0.000");
 }
 
 // A sound asked to start later says so in the record; the cooldown counts from when each starts.
@@ -162,8 +163,9 @@ TEST_F(AudioTest, ADelayedStartIsRecordedAndItsCooldownCountsFromWhenItSounds) {
   Audio::Play("Audio/Coin", 1, 1, 0, 0.06f);
   Audio::Play("Audio/Coin", 1, 1, 0, 0.12f);
   Audio::Play("Audio/Coin", 1, 1, 0, 0.13f);  // within the coin's cooldown of the one before
-  EXPECT_EQ(Record(), (std::vector<std::string>{"1 Audio/Coin gain=1.000 pitch=1.000 pan=0.000 delay=0.060",
-                                                "1 Audio/Coin gain=1.000 pitch=1.000 pan=0.000 delay=0.120"}));
+  EXPECT_EQ(Record(),
+            (std::vector<std::string>{"1 Audio/Coin gain=1.000 pitch=1.000 pan=0.000 delay=0.060",
+                                      "1 Audio/Coin gain=1.000 pitch=1.000 pan=0.000 delay=0.120"}));
 }
 
 // Music: a track by its index (wrapping round the tracks), nothing while muted or silenced, and

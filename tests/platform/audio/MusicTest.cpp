@@ -105,7 +105,8 @@ TEST(GameMusic, EachThemeHasItsOwnTrackInTheKeyMadeQuickly) {
     EXPECT_LT(track.loopSeconds, 60);
     size_t samples = 0;
     for (const auto& c : track.clips) samples += c.samples.size();
-    EXPECT_LT(samples, static_cast<size_t>(8 * kRate)) << "a track is a few seconds of samples however long it runs";
+    EXPECT_LT(samples, static_cast<size_t>(8 * kRate))
+        << "a track is a few seconds of samples however long it runs";
   }
   EXPECT_EQ(names.size(), 6u);
   EXPECT_EQ(melodies.size(), 6u) << "two themes play the same notes";
@@ -144,7 +145,9 @@ TEST(MixerMusic, ATrackFadesInLoopsAndDucksSixDecibelsUnderAFanfare) {
   ASSERT_TRUE(m.Submit(play));
   const std::vector<float> first = Left(m, 4 * kRate);  // two loops
   const size_t late = static_cast<size_t>(std::lround(Mixer::kLimiterLookAhead * kRate));
-  auto at = [&](const std::vector<float>& s, double seconds) { return s[static_cast<size_t>(seconds * kRate) + late]; };
+  auto at = [&](const std::vector<float>& s, double seconds) {
+    return s[static_cast<size_t>(seconds * kRate) + late];
+  };
   EXPECT_LT(at(first, 0.05), 0.2f * 0.2f) << "it fades in";
   EXPECT_NEAR(at(first, 2.05), 0.2f, 1e-4f) << "the first beat of the second loop, at full level";
   EXPECT_NEAR(at(first, 3.55), 0.2f, 1e-4f);
@@ -179,7 +182,7 @@ TEST(MixerMusic, ANewTrackComesInFromItsStartAndTheSameTrackPlaysOn) {
   play.track = &f.track;
   m.Submit(play);
   Left(m, kRate + kRate / 4);  // into the first loop
-  m.Submit(play);             // the same: no restart
+  m.Submit(play);              // the same: no restart
   EXPECT_EQ(m.MusicPlaying(), &f.track);
   Left(m, kRate / 4);
   play.track = &other;

@@ -56,8 +56,9 @@ void MasterData::DataSave() {
   Prefs::SetInt("playNum", PlayerClass::playNum);
   Prefs::SetString("startDateTime", Culture::FormatSortableDateTime(PlayerClass::startDateTime));
   Prefs::SetInt("sound", ConfigClass::sound ? 1 : 0);
-  // Absent until it is done, so a new player's store holds the seven keys above and nothing else.
+  // Absent until it is done, so a new player's store holds only the keys written without a test.
   if (PlayerClass::tutorialDone) Prefs::SetInt("tutorialDone", 1);
+  Prefs::SetInt("music", ConfigClass::music ? 1 : 0);
   // A failed write is logged by the store; the game goes on with what it has in memory.
   Prefs::Flush();
 }
@@ -79,6 +80,7 @@ void MasterData::DataLoad() {
   // The keys added beside the six, one line each.
   ConfigClass::sound = ReadAddedFlag("sound", true);
   PlayerClass::tutorialDone = ReadAddedFlag("tutorialDone", false);
+  ConfigClass::music = ReadAddedFlag("music", true);
 
   const DateTime now = DateTime::UtcNow();
   const std::string fallback = Culture::FormatSortableDateTime(now);
@@ -111,6 +113,7 @@ void MasterData::ResetToDefaults() {
   ConfigClass::vibration = true;
   ConfigClass::adHide = false;
   ConfigClass::sound = true;
+  ConfigClass::music = true;
   PlayerClass::level = 1;
   PlayerClass::money = 0;
   PlayerClass::playNum = 0;

@@ -18,12 +18,12 @@
 // ended.
 
 #include <algorithm>
-#include <chrono>
-#include <fstream>
-#include <thread>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "StageMap.h"
@@ -85,8 +85,8 @@ int SolveAll(int directions, int jobs, const std::string& table) {
       std::fprintf(stderr, "stage %d: %s\n", r.stage, f.c_str());
       ++faults;
     }
-  std::fprintf(stderr, "%zu stages measured in %.0f s with %d processes; %d faults\n", rows.size(), seconds, jobs,
-               faults);
+  std::fprintf(stderr, "%zu stages measured in %.0f s with %d processes; %d faults\n", rows.size(), seconds,
+               jobs, faults);
   if (!table.empty()) {
     std::ofstream out(table, std::ios::binary);
     out << ToJson(rows);
@@ -230,8 +230,8 @@ int RunSolve(const std::vector<std::string>& args) {
       std::printf("  sight: %zu allies in plain view%s\n", seen.size(),
                   StageChecks::AllAgree(seen) ? ", the aims about each agree" : "");
       for (const StageChecks::SeenAlly& a : seen)
-        std::printf("    %-10s %7.1f°  %d of %d aims within %g° win%s\n", a.name.c_str(), a.degrees, a.wins, a.aims,
-                    StageChecks::kSightDegrees, a.agrees ? "" : "  (they disagree)");
+        std::printf("    %-10s %7.1f°  %d of %d aims within %g° win%s\n", a.name.c_str(), a.degrees, a.wins,
+                    a.aims, StageChecks::kSightDegrees, a.agrees ? "" : "  (they disagree)");
     }
     if (!png.empty() && !StageMap(path).Write(png, launches)) {
       Fail("solve: cannot write '" + png + "'");
@@ -246,10 +246,11 @@ int RunSolve(const std::vector<std::string>& args) {
 
 }  // namespace
 
-SP_TOOL_COMMAND(solve,
-                "STAGE [--png FILE] [--directions N] [--delay SECONDS] [--list] [--sight] | STAGE --aim DEGREES "
-                "[--delay SECONDS] | all [--jobs N] [--table FILE]   "
-                "(STAGE: 3, Stage3, Stage/Stage3 or all)",
-                RunSolve);
+SP_TOOL_COMMAND(
+    solve,
+    "STAGE [--png FILE] [--directions N] [--delay SECONDS] [--list] [--sight] | STAGE --aim DEGREES "
+    "[--delay SECONDS] | all [--jobs N] [--table FILE]   "
+    "(STAGE: 3, Stage3, Stage/Stage3 or all)",
+    RunSolve);
 
 }  // namespace sp::tool

@@ -59,6 +59,7 @@ Json RowJson(const StageRow& r) {
           {"median", r.timing.median},
           {"longest", r.timing.longest},
           {"longestMiddle", r.timing.longestMiddle},
+          {"windowMiddleSeconds", r.windowMiddleSeconds},
           {"carelessFails", r.carelessFails},
           {"seen", seen},
           {"sightFaults", r.sightFaults},
@@ -83,6 +84,7 @@ StageRow RowFrom(const Json& j) {
   r.timing.median = j.at("median");
   r.timing.longest = j.at("longest");
   r.timing.longestMiddle = j.at("longestMiddle");
+  r.windowMiddleSeconds = j.at("windowMiddleSeconds");
   r.carelessFails = j.at("carelessFails");
   r.sightFaults = j.at("sightFaults").get<std::vector<std::string>>();
   return r;
@@ -171,12 +173,13 @@ std::vector<std::string> StageRow::Faults() const {
                   Degrees(Floors::Window(stage)));
   if (miss > Floors::kMissShare + 1e-6f) out.push_back(Percent(miss) + " of the aims miss");
   if (timing.median > Floors::kMedianSeconds) out.push_back("the median win takes " + Seconds(timing.median));
-  if (timing.longestMiddle > Floors::kMiddleSeconds)
-    out.push_back("a window's middle takes " + Seconds(timing.longestMiddle));
+  if (windowMiddleSeconds > Floors::kMiddleSeconds)
+    out.push_back("the window's middle takes " + Seconds(windowMiddleSeconds));
   if (stage >= 2 && !carelessFails) out.push_back("a shot straight at the boss wins");
   for (const std::string& s : sightFaults) out.push_back("sight: " + s);
   if (nearest > 0 && nearestDistance < StageChecks::kLeastDistance)
-    out.push_back("the layout is " + Format("%.2f", nearestDistance) + " from stage " + std::to_string(nearest));
+    out.push_back("the layout is " + Format("%.2f", nearestDistance) + " from stage " +
+                  std::to_string(nearest));
   return out;
 }
 
@@ -209,7 +212,8 @@ StageRow Measure(const std::string& path, int stage, int directions) {
     for (const StageChecks::SeenAlly& s : seen)
       if (!s.agrees)
         row.sightFaults.push_back(s.name + " at " + Degrees(s.degrees) + " (" + Format("%g", kDelays[i]) +
-                                  " s): " + std::to_string(s.wins) + " of " + std::to_string(s.aims) + " win");
+                                  " s): " + std::to_string(s.wins) + " of " + std::to_string(s.aims) +
+                                  " win");
   }
   const std::vector<StageSolver::Launch>& first = turns.front();
   const StageSolver::Shares s = StageSolver::Count(first);
@@ -218,7 +222,11 @@ StageRow Measure(const std::string& path, int stage, int directions) {
   row.miss = s.Of(StageSolver::Outcome::Miss);
   row.bossHitPoint = first.empty() ? 0 : first[0].bossHitPoint;
   row.timing = StageSolver::WinningTimes(first, StageSolver::ThumbAims(static_cast<int>(first.size())));
-  row.everyDelay = Widest(StageSolver::WinningInAll(turns));
+  const std::vector<StageSolver::Launch> every = StageSolver::WinningInAll(turns);
+  row.everyDelay = Widest(every);
+  if (const auto runs = StageSolver::WinningRuns(every); !runs.empty())
+    row.windowMiddleSeconds =
+        first[static_cast<size_t>(runs.front().Middle(static_cast<int>(first.size())))].seconds;
 
   Vector3 player, boss;
   {
@@ -265,7 +273,7 @@ void FindNearest(std::vector<StageRow>& rows, const std::vector<std::string>& pa
 
 std::string MarkdownHeader() {
   return "| Stage | Boss HP | Allies | Win | Lose | Miss | Widest window 0 s | 1 s | 2 s | 3 s "
-         "| Winning at every delay | Floor | To the boss: median | longest | a window's middle "
+         "| Winning at every delay | Floor | To the boss: median | longest | its middle "
          "| Sight | Nearest layout |\n"
          "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|---:|---:|---:|---:|---|---|\n";
 }
@@ -283,10 +291,10 @@ std::string Markdown(const StageRow& r) {
   const std::string nearest =
       r.nearest > 0 ? Format("%.2f", r.nearestDistance) + " (" + std::to_string(r.nearest) + ")" : "";
   return "| " + std::to_string(r.stage) + " | " + std::to_string(r.bossHitPoint) + " | " +
-         std::to_string(r.allies) + " | " + Percent(r.win) + " | " + Percent(r.lose) + " | " + Percent(r.miss) +
-         " |" + windows + " " + every + " | " + Degrees(Floors::Window(r.stage)) + " | " +
-         Seconds(r.timing.median) + " | " + Seconds(r.timing.longest) + " | " + Seconds(r.timing.longestMiddle) +
-         " | " + sight + " | " + nearest + " |\n";
+         std::to_string(r.allies) + " | " + Percent(r.win) + " | " + Percent(r.lose) + " | " +
+         Percent(r.miss) + " |" + windows + " " + every + " | " + Degrees(Floors::Window(r.stage)) + " | " +
+         Seconds(r.timing.median) + " | " + Seconds(r.timing.longest) + " | " +
+         Seconds(r.windowMiddleSeconds) + " | " + sight + " | " + nearest + " |\n";
 }
 
 std::string ToJson(const std::vector<StageRow>& rows) {

@@ -126,7 +126,8 @@ std::vector<StageChecks::SeenAlly> StageChecks::Sight(std::string_view stagePath
     };
     for (int i = 0; i < total; ++i) {
       const float degrees = 360.0f * static_cast<float>(i) / static_cast<float>(total);
-      if (AngleBetween(degrees, s.degrees) <= kSightDegrees + 1e-3f) count(turn[static_cast<size_t>(i)].outcome);
+      if (AngleBetween(degrees, s.degrees) <= kSightDegrees + 1e-3f)
+        count(turn[static_cast<size_t>(i)].outcome);
     }
     const float r = s.degrees * Mathf::Deg2Rad;
     count(StageSolver::Simulate(stagePath, {std::sin(r), 0, std::cos(r)}, options).outcome);

@@ -55,7 +55,8 @@ TEST_F(PlayStateTest, StageNumbersBeyondTheTemplatesPickOneAtRandomEachTime) {
     picked.insert(name);
   }
   EXPECT_GT(picked.size(), 1u);
-  EXPECT_EQ(CountLines("StageInitialize(" + std::to_string(kTemplates + 1) + ")"), 12);  // logged as requested
+  EXPECT_EQ(CountLines("StageInitialize(" + std::to_string(kTemplates + 1) + ")"),
+            12);  // logged as requested
 }
 
 // The level plan: level L plays stages 5(L - 1) + 1 to 5L while there are templates for them, so

@@ -88,7 +88,8 @@ TEST_P(StageFloors, TheTableWasMeasuredFromThisStageAndMeetsTheFloors) {
   EXPECT_LE((*row)["miss"].get<float>(), 0.15f) << Stage();
   EXPECT_LE((*row)["median"].get<float>(), 6.0f) << Stage();
   EXPECT_LE((*row)["windowMiddleSeconds"].get<float>(), 10.0f) << Stage();
-  if (n >= 2) EXPECT_TRUE((*row)["carelessFails"].get<bool>()) << Stage() << ": a shot straight at the boss wins";
+  if (n >= 2)
+    EXPECT_TRUE((*row)["carelessFails"].get<bool>()) << Stage() << ": a shot straight at the boss wins";
   EXPECT_TRUE((*row)["sightFaults"].empty()) << Stage() << ": " << (*row)["sightFaults"].dump();
 }
 
@@ -113,7 +114,8 @@ TEST_P(StageFloors, AWindowAsWideAsTheFloorWinsAtEveryDelay) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, StageFloors, ::testing::Range(1, MasterData::SettingClass::sourceStageNum + 1));
+INSTANTIATE_TEST_SUITE_P(Stages, StageFloors,
+                         ::testing::Range(1, MasterData::SettingClass::sourceStageNum + 1));
 
 class StageTable : public test::Solver {};
 

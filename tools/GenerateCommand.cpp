@@ -81,9 +81,7 @@ int RunGenerate(const std::vector<std::string>& args) {
   if (out.empty()) out = Resources::BuiltinFolder() + "/Stage/" + name + ".json";
   if (composeOnly) {
     // The composition of the one seed, unmeasured: to look at, or to start a stage by hand.
-    const std::string text =
-        ComposeStage(static_cast<int>(stage), static_cast<uint64_t>(seed), name,
-                     "Composed by slingparty-tool generate (seed " + std::to_string(seed) + ").");
+    const std::string text = ComposeStage(static_cast<int>(stage), static_cast<uint64_t>(seed), name);
     if (text.empty()) {
       Fail("generate: seed " + std::to_string(seed) + " composes nothing for stage " + std::to_string(stage));
       return kExitFailed;
@@ -114,9 +112,7 @@ int RunGenerate(const std::vector<std::string>& args) {
     float bestScore = 1e9f;
     int kept = 0, composed = 0;
     for (long s = seed; s < seed + tries && kept < keep; ++s) {
-      const std::string text =
-          ComposeStage(static_cast<int>(stage), static_cast<uint64_t>(s), name,
-                       "Composed by slingparty-tool generate (seed " + std::to_string(s) + ").");
+      const std::string text = ComposeStage(static_cast<int>(stage), static_cast<uint64_t>(s), name);
       if (text.empty()) continue;
       ++composed;
       const std::string candidate = "Cand" + std::to_string(stage) + "_" + std::to_string(s);

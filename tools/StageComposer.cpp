@@ -118,7 +118,7 @@ ComposeTargets TargetsFor(int stage) {
 
 std::string ThemeSuffix(int stage) { return stage <= 10 ? "" : std::to_string((stage - 1) / 10 + 1); }
 
-std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName, const std::string& idea) {
+std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName) {
   RandomSource rng(seed * 7919 + static_cast<uint64_t>(stage));
   const std::string theme = ThemeSuffix(stage);
   const int ten = (stage - 1) / 10;
@@ -185,6 +185,8 @@ std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName, 
       if (SegmentsDistance(a, b, o.a(), o.b()) < 1.0f) return false;
     return SegmentDistance(boss, a, b) > 2.0f && SegmentDistance(player, a, b) > 1.5f;
   };
+  int corridorWalls = 0;
+  bool barrier = false;
   // A corridor about the lane: walls along it on either side, so that only a launch that enters
   // it gathers the allies, and the player sees into it only along its first leg.
   if (rng.Value() < 0.7f + 0.3f * std::min(hardness, 1.0f)) {
@@ -204,8 +206,10 @@ std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName, 
         const bool inside = std::fabs(a.x) < 5.8f && std::fabs(b.x) < 5.8f && std::fabs(a.z) < 10.5f &&
                             std::fabs(b.z) < 10.5f;
         if (length > 1.5f && inside && SegmentDistance(player, a, b) > 1.5f &&
-            SegmentDistance(boss, a, b) > 2.0f)
+            SegmentDistance(boss, a, b) > 2.0f) {
           walls.push_back(w);
+          ++corridorWalls;
+        }
       }
       first = last + 1;
     }
@@ -216,6 +220,7 @@ std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName, 
     Wall w{c + P{rng.Range(-0.8f, 0.8f), 0}, rng.Range(2.5f, 4.5f), rng.Range(-25.0f, 25.0f)};
     if (wallFits(w)) {
       walls.push_back(w);
+      barrier = true;
       break;
     }
   }
@@ -239,6 +244,7 @@ std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName, 
 
   // The allies of the lane; a walker here and there, walking along the lane.
   n = 0;
+  int walkers = 0;
   for (size_t i = 0; i < lane.size(); ++i) {
     const P d = laneDirection[i];
     std::string kind = "Character/Ally";
@@ -253,12 +259,13 @@ std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName, 
     } else if (roll < 0.3f) {
       kind = "Character/AllyRandom";
     }
+    if (kind != "Character/Ally") ++walkers;
     add("{\"template\": \"" + kind + "\", \"name\": \"Ally" + std::to_string(++n) + "\", \"position\": [" +
         Num(at.x) + ", 0, " + Num(at.z) + "]}");
   }
 
   // Posts and crates about the arena, clear of the lane and of each other.
-  const int posts = rng.Range(0, 2 + static_cast<int>(hardness * 3));
+  const int posts = rng.Range(1, 3 + static_cast<int>(hardness * 3));
   const int crates = rng.Range(1, 4);
   int placedPosts = 0, placedCrates = 0;
   for (int tries = 0; tries < 300 && (placedPosts < posts || placedCrates < crates); ++tries) {
@@ -280,16 +287,19 @@ std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName, 
   add("{\"template\": \"Character/Boss" + theme + "\", \"position\": [" + Num(boss.x) + ", 0, " +
       Num(boss.z) + "], \"rotation\": [0, 180, 0]}");
   int guards = 0;
+  bool targetGuard = false;
   for (int tries = 0; tries < 20 && guards == 0; ++tries) {
     const P p = Along(path, laneEnd + rng.Range(0.5f, 4.0f));
     if (p.z < -1 || std::fabs(p.x) > 5.2f || !clear(p, 1.5f) || !offWalls(p, 0.9f)) continue;
     taken.push_back(p);
     add("{\"template\": \"Character/Enemy\", \"name\": \"Enemy" + std::to_string(++guards) +
         "\", \"position\": [" + Num(p.x) + ", 0, " + Num(p.z) + "], \"rotation\": [0, 180, 0]}");
+    targetGuard = true;
   }
   for (int tries = 0; tries < 400 && guards < enemies; ++tries) {
     // Most stand across the top; some come down to meet a launch that wanders.
-    const float low = rng.Value() < 0.5f + 0.3f * std::min(hardness, 1.0f) ? -1.0f : 5.0f;
+    const float roll = rng.Value();
+    const float low = roll < 0.3f ? -5.0f : roll < 0.7f ? 0.5f : 5.0f;
     const P p{rng.Range(-5.2f, 5.2f), rng.Range(low, 9.8f)};
     if (!clear(p, 1.5f) || !offWalls(p, 1.0f) || PathDistance(p, kept) < 1.6f) continue;
     taken.push_back(p);
@@ -297,6 +307,24 @@ std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName, 
         "\", \"position\": [" + Num(p.x) + ", 0, " + Num(p.z) + "], \"rotation\": [0, 180, 0]}");
   }
   if (guards < enemies) return "";
+
+  // The idea in a sentence, for the stage's comment and the stage list.
+  float meanX = 0;
+  for (const P& p : lane) meanX += p.x / static_cast<float>(lane.size());
+  const std::string where = meanX < -1.5f ? "on the left" : meanX > 1.5f ? "on the right" : "up the middle";
+  std::string idea = std::to_string(allies) + " allies stand in a line " + where;
+  if (corridorWalls >= 2)
+    idea += ", between two walls";
+  else if (corridorWalls == 1)
+    idea += ", along a wall";
+  if (walkers > 0)
+    idea +=
+        walkers == 1 ? ", one of them on the move" : ", " + std::to_string(walkers) + " of them on the move";
+  idea += targetGuard ? "; a guard waits where the line leads" : "";
+  if (!walls.empty() && corridorWalls < static_cast<int>(walls.size()))
+    idea += "; a wall bars the straight shot";
+  if (placedPosts >= 3) idea += "; posts scatter a wild launch";
+  idea += " (composed by slingparty-tool generate, seed " + std::to_string(seed) + ").";
 
   std::string out = "{ \"object\": { \"name\": \"" + rootName + "\", \"tag\": \"Stage\",\n  \"comment\": \"" +
                     idea + "\",\n  \"children\": [\n";

@@ -24,7 +24,8 @@ ComposeTargets TargetsFor(int stage);
 // 20 … "6" for 51 to 60.
 std::string ThemeSuffix(int stage);
 
-// The stage file (JSON) of one composition, its root named `rootName`.
-std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName, const std::string& idea);
+// The stage file (JSON) of one composition, its root named `rootName`, its idea in its comment;
+// "" when the seed composes nothing that fits. The same seed composes the same stage.
+std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName);
 
 }  // namespace sp::tool

@@ -321,8 +321,7 @@ std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName) 
     idea +=
         walkers == 1 ? ", one of them on the move" : ", " + std::to_string(walkers) + " of them on the move";
   idea += targetGuard ? "; a guard waits where the line leads" : "";
-  if (!walls.empty() && corridorWalls < static_cast<int>(walls.size()))
-    idea += "; a wall bars the straight shot";
+  if (barrier) idea += "; a wall bars the straight shot at the boss";
   if (placedPosts >= 3) idea += "; posts scatter a wild launch";
   idea += " (composed by slingparty-tool generate, seed " + std::to_string(seed) + ").";
 

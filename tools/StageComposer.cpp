@@ -132,7 +132,8 @@ std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName) 
       std::max(0, static_cast<int>(std::lround(rng.Range(0.0f, 2.4f) * (1.3f - hardness * 0.6f))));
   const int allies = enemies + spare;
 
-  const P player{std::round(rng.Range(-2.5f, 2.5f) * 10) / 10, -7.5f};
+  // Within 2 of the middle: the start screen's buttons stand either side of the player.
+  const P player{std::clamp(std::round(rng.Range(-2.5f, 2.5f) * 10) / 10, -2.0f, 2.0f), -7.5f};
   const P boss{std::round(rng.Range(-3.5f, 3.5f) * 10) / 10, 8.4f};
 
   // The lane: a launch's path from the player, the allies along it.

@@ -86,6 +86,9 @@ int RunGenerate(const std::vector<std::string>& args) {
       Fail("generate: seed " + std::to_string(seed) + " composes nothing for stage " + std::to_string(stage));
       return kExitFailed;
     }
+    std::error_code made;
+    if (std::filesystem::path(out).has_parent_path())
+      std::filesystem::create_directories(std::filesystem::path(out).parent_path(), made);
     std::ofstream file(out, std::ios::binary);
     file << text;
     return file ? kExitOk : (Fail("generate: cannot write '" + out + "'"), kExitFailed);
@@ -185,6 +188,9 @@ int RunGenerate(const std::vector<std::string>& args) {
            " compositions");
       return kExitFailed;
     }
+    std::error_code made;
+    if (std::filesystem::path(out).has_parent_path())
+      std::filesystem::create_directories(std::filesystem::path(out).parent_path(), made);
     std::ofstream file(out, std::ios::binary);
     file << best;
     if (!file) {

@@ -26,7 +26,7 @@
 #include "platform/content/Resources.h"
 #include "platform/core/ContentError.h"
 #include "platform/physics/Physics.h"
-#include "play/StageChecks.h"
+#include "qa/StageChecks.h"
 
 namespace sp::tool {
 namespace {

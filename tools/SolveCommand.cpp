@@ -30,12 +30,12 @@
 #include "StageTable.h"
 #include "ToolCommand.h"
 #include "data/MasterData.h"
-#include "platform/app/Sandbox.h"
 #include "platform/core/ContentError.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Scene.h"
-#include "play/StageChecks.h"
-#include "play/StageSolver.h"
+#include "platform/shell/Sandbox.h"
+#include "qa/StageChecks.h"
+#include "qa/StageSolver.h"
 
 namespace sp::tool {
 namespace {

@@ -10,12 +10,12 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "platform/app/Sandbox.h"
 #include "platform/content/Resources.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Mathf.h"
 #include "platform/scene/Scene.h"
-#include "play/StageChecks.h"
+#include "platform/shell/Sandbox.h"
+#include "qa/StageChecks.h"
 
 namespace sp::tool {
 namespace {

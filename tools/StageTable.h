@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "play/StageSolver.h"
+#include "qa/StageSolver.h"
 
 namespace sp::tool {
 

@@ -23,12 +23,12 @@
 #include <string>
 #include <vector>
 
-#include "../support/ToolRun.h"
+#include "../support/Files.h"
 #include "SolverTestSupport.h"
 #include "data/MasterData.h"
 #include "platform/core/TextForm.h"
-#include "play/StageChecks.h"
-#include "play/StageSolver.h"
+#include "qa/StageChecks.h"
+#include "qa/StageSolver.h"
 
 namespace sp {
 namespace {

@@ -20,7 +20,7 @@
 #include "platform/scene/Fields.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Scene.h"
-#include "play/StageSolver.h"
+#include "qa/StageSolver.h"
 
 namespace sp {
 namespace {

@@ -2,6 +2,12 @@
 // Application services: the platform the game believes it runs on, the device language, the
 // screen, frame pacing, quitting, opening addresses and vibration. Every value is settable
 // so that a desktop run (and a test) can play the phone's part. Main thread only.
+//
+// Index of this room:
+//   App.*             the platform and language the game runs as, quitting, opening addresses
+//   Screen.*          the screen's size in pixels and its orientation
+//   Device.*, Device_web.cpp  the device's own hardware (the vibrator)
+//   StoreSettings.*   the store page of the maker's other apps (Settings/Store.json)
 
 #include <optional>
 #include <string>

@@ -11,6 +11,20 @@
 // draws after them through backend().DrawScreen; the immediate-mode GUI pass (GUI) draws the
 // overlay through backend().DrawScreen too; Present shows the frame, writes a screenshot that is
 // due and paces the frame. Nothing is drawn while the app is in the background.
+//
+// Index of this room:
+//   Graphics.*        this front: the window, the backend, the passes of the frame, screenshots
+//   Window.*          the window and its GL context on SDL2
+//   RenderBackend.h, GlBackend.*, GlProgram.*  what draws: the GL backend (or none, headless)
+//   DrawList.h, ScenePass.*, Frustum.*  the frame's draw list from the scene, culled
+//   Camera.*, CameraView.*, Light.*  the camera and the light
+//   Mesh.*, MeshFilter.*, Renderer.*  procedural meshes and what draws them
+//   Shader.*          shader resources
+//   ParticleSystem.*, ParticleSim.*  particle effects
+//   DebugDraw.*       debug lines over the scene
+//   FramePacer.*, FramePacerWait.cpp, FramePacerWait_web.cpp  when a frame is shown
+//   Screenshot.*      PNG files
+//   HeldStderr.*      standard error held back while a driver probes
 
 #include <cstdint>
 #include <string>

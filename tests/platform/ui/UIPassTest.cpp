@@ -2,8 +2,8 @@
 // over the scene, UI particle effects in their sibling places, and the overlay on top.
 #include <gtest/gtest.h>
 
+#include "../../support/OffscreenGraphics.h"
 #include "UiTestSupport.h"
-#include "platform/app/FrameLoop.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/gui/Gui.h"
@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -39,16 +40,8 @@ class OverlayProbe : public Component {
 class UIPassTest : public testing::Test {
  protected:
   void SetUp() override {
-    Time::Reset();
-    Resources::SetSearchPath({});
     std::string error;
-    Graphics::Options o;
-    o.hidden = true;
-    o.pace = false;
-    o.width = kW;
-    o.height = kH;
-    if (!Graphics::Start(o, error)) GTEST_SKIP() << "no GL context here: " << error;
-    Screen::SetSize(kW, kH);
+    if (!test::StartOffscreenGraphics(kW, kH, error)) GTEST_SKIP() << "no GL context here: " << error;
     UIPass::Install();
     GuiPass::Install();
     SceneObject* cam = scene.CreateObject("Main Camera");

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/core/Vector.h"
-#include "play/StageSolver.h"
+#include "qa/StageSolver.h"
 
 namespace sp {
 

@@ -1,16 +1,16 @@
-#include "play/StageChecks.h"
+#include "qa/StageChecks.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "platform/app/Sandbox.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Ray.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Scene.h"
+#include "platform/shell/Sandbox.h"
 
 namespace sp {
 

@@ -78,7 +78,7 @@ TEST(SolveToolTest, OneAimTellsHowItEnds) {
 // wins.
 TEST(SolveToolTest, TheSightCheckListsTheAlliesInPlainView) {
   test::TempDir dir;
-  test::ToolRun run = Solve({"1", "--sight"}, dir);
+  test::ToolRun run = Solve({"1", "--sight", "--directions", "180"}, dir);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("sight: 3 allies in plain view, the aims about each agree"), std::string::npos)
       << run.out;

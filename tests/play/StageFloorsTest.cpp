@@ -97,10 +97,12 @@ TEST_P(StageFloors, AWindowAsWideAsTheFloorWinsAtEveryDelay) {
   const int n = GetParam();
   const Json* row = Row(n);
   ASSERT_NE(row, nullptr);
-  const float middle = (*row)["everyDelay"]["middle"];
-  // The solver's aims, 0.5 degrees apart, each standing for its half degree of the window.
+  // The solver's aims, 0.5 degrees apart, each standing for its half degree of the window: as
+  // many as the floor asks for, in the middle of the table's window.
+  const float windowFirst = (*row)["everyDelay"]["first"];
+  const int inWindow = static_cast<int>(std::lround((*row)["everyDelay"]["width"].get<float>() / 0.5f));
   const int aims = static_cast<int>(std::ceil(Floor(n) / 0.5f - 1e-3f));
-  const float first = middle - 0.5f * static_cast<float>(aims / 2);
+  const float first = windowFirst + 0.5f * static_cast<float>((inWindow - aims) / 2);
   for (float delay : kDelays) {
     StageSolver::Options options;
     options.delay = delay;

@@ -98,6 +98,17 @@ int SolveAll(int directions, int jobs, const std::string& table) {
   return kExitOk;
 }
 
+std::string Seconds(float s) { return Fixed("%.1f s", s); }
+std::string Seconds(double s) { return Seconds(static_cast<float>(s)); }
+
+// The player's wait from the release to the verdict or the continue offer, fast-forward included.
+void PrintWaits(const StageSolver::Waits& w) {
+  std::printf(
+      "  release to verdict (fast-forward, no finger): median %.1f s, longest %.1f s; "
+      "longest loss %.1f s, longest miss %.1f s\n",
+      w.median, w.longest, w.longestLose, w.longestMiss);
+}
+
 int RunSolve(const std::vector<std::string>& args) {
   std::string stage, png;
   int directions = 720;
@@ -195,9 +206,9 @@ int RunSolve(const std::vector<std::string>& args) {
     if (aimGiven) {
       const float radians = aim * 3.14159265f / 180;
       StageSolver::Launch l = StageSolver::Simulate(path, {std::sin(radians), 0, std::cos(radians)}, options);
-      std::printf("%s at %g degrees%s: %s with %d hit points against %d, after %.2f s\n", path.c_str(), aim,
-                  when.c_str(), std::string(ToText(l.outcome)).c_str(), l.hitPoint, l.bossHitPoint,
-                  l.seconds);
+      std::printf("%s at %g degrees%s: %s with %d hit points against %d, after %.2f s (%.2f s waited)\n",
+                  path.c_str(), aim, when.c_str(), std::string(ToText(l.outcome)).c_str(), l.hitPoint,
+                  l.bossHitPoint, l.seconds, l.waitSeconds);
       return kExitOk;
     }
     std::vector<StageSolver::Launch> launches = StageSolver::Solve(path, options);
@@ -218,12 +229,13 @@ int RunSolve(const std::vector<std::string>& args) {
           "  time to the boss: median %.1f s, longest %.1f s; the middle of a winning run at most %.1f s\n",
           t.median, t.longest, t.longestMiddle);
     }
+    PrintWaits(StageSolver::WaitingTimes(launches));
     if (list) {
       const float step = 360.0f / static_cast<float>(s.total());
       for (size_t i = 0; i < launches.size(); ++i)
-        std::printf("  %7.1f  %-4s  %2d hit points  %5.2f s\n", Signed(step * static_cast<float>(i)),
-                    std::string(ToText(launches[i].outcome)).c_str(), launches[i].hitPoint,
-                    launches[i].seconds);
+        std::printf("  %7.1f  %-4s  %2d hit points  %5.2f s  waited %5.2f s\n",
+                    Signed(step * static_cast<float>(i)), std::string(ToText(launches[i].outcome)).c_str(),
+                    launches[i].hitPoint, launches[i].seconds, launches[i].waitSeconds);
     }
     if (sight) {
       const std::vector<StageChecks::SeenAlly> seen = StageChecks::Sight(path, launches, options);

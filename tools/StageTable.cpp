@@ -60,6 +60,8 @@ Json RowJson(const StageRow& r) {
           {"longest", r.timing.longest},
           {"longestMiddle", r.timing.longestMiddle},
           {"windowMiddleSeconds", r.windowMiddleSeconds},
+          {"waitMedian", r.waitMedian},
+          {"waitLongest", r.waitLongest},
           {"carelessFails", r.carelessFails},
           {"seen", seen},
           {"sightFaults", r.sightFaults},
@@ -85,6 +87,8 @@ StageRow RowFrom(const Json& j) {
   r.timing.longest = j.at("longest");
   r.timing.longestMiddle = j.at("longestMiddle");
   r.windowMiddleSeconds = j.at("windowMiddleSeconds");
+  r.waitMedian = j.value("waitMedian", 0.0);
+  r.waitLongest = j.value("waitLongest", 0.0);
   r.carelessFails = j.at("carelessFails");
   r.sightFaults = j.at("sightFaults").get<std::vector<std::string>>();
   return r;
@@ -222,6 +226,9 @@ StageRow Measure(const std::string& path, int stage, int directions) {
   row.miss = s.Of(StageSolver::Outcome::Miss);
   row.bossHitPoint = first.empty() ? 0 : first[0].bossHitPoint;
   row.timing = StageSolver::WinningTimes(first, StageSolver::ThumbAims(static_cast<int>(first.size())));
+  const StageSolver::Waits waits = StageSolver::WaitingTimes(first);
+  row.waitMedian = waits.median;
+  row.waitLongest = waits.longest;
   const std::vector<StageSolver::Launch> every = StageSolver::WinningInAll(turns);
   row.everyDelay = Widest(every);
   if (const auto runs = StageSolver::WinningRuns(every); !runs.empty())
@@ -274,8 +281,8 @@ void FindNearest(std::vector<StageRow>& rows, const std::vector<std::string>& pa
 std::string MarkdownHeader() {
   return "| Stage | Boss HP | Allies | Win | Lose | Miss | Widest window 0 s | 1 s | 2 s | 3 s "
          "| Winning at every delay | Floor | To the boss: median | longest | its middle "
-         "| Sight | Nearest layout |\n"
-         "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|---:|---:|---:|---:|---|---|\n";
+         "| Release to verdict: median | longest | Sight | Nearest layout |\n"
+         "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|---:|---:|---:|---:|---:|---:|---|---|\n";
 }
 
 std::string Markdown(const StageRow& r) {

@@ -38,15 +38,16 @@ struct StageRow {
   int stage = 0;
   std::string fileHash;  // of the stage's file, so that a reader can tell the row is current
   int bossHitPoint = 0, allies = 0;
-  float win = 0, lose = 0, miss = 0;     // shares at a launch in the first frame
-  float windows[kDelayCount] = {};       // the widest window at each delay, degrees
-  Window everyDelay;                     // the widest window winning at every delay
-  StageSolver::Timing timing;            // of the first-frame launches (windows of a thumb's width)
-  float windowMiddleSeconds = 0;         // the slide of the middle aim of the window winning at every delay
-  bool carelessFails = false;            // a launch straight at the boss loses or misses
-  int seen[kDelayCount] = {};            // allies in plain view at each delay
-  std::vector<std::string> sightFaults;  // "Ally3 at -73.0° (1 s): 3 of 9 win"
-  int nearest = 0;                       // the stage whose layout is nearest, and how near
+  float win = 0, lose = 0, miss = 0;       // shares at a launch in the first frame
+  float windows[kDelayCount] = {};         // the widest window at each delay, degrees
+  Window everyDelay;                       // the widest window winning at every delay
+  StageSolver::Timing timing;              // of the first-frame launches (windows of a thumb's width)
+  float windowMiddleSeconds = 0;           // the slide of the middle aim of the window winning at every delay
+  double waitMedian = 0, waitLongest = 0;  // release to verdict or offer, fast-forward included
+  bool carelessFails = false;              // a launch straight at the boss loses or misses
+  int seen[kDelayCount] = {};              // allies in plain view at each delay
+  std::vector<std::string> sightFaults;    // "Ally3 at -73.0° (1 s): 3 of 9 win"
+  int nearest = 0;                         // the stage whose layout is nearest, and how near
   float nearestDistance = 0;
 
   // The floors this row breaks, one line each; none for a good stage.

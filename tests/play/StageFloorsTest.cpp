@@ -12,7 +12,9 @@
 // launch meets the boss within 6 s and the window's middle within 10; a careless shot straight at
 // the boss fails from stage 2 on; and the aims within 2 degrees of the aim straight at an ally in
 // plain view all end the same way. Over each run of ten the window narrows and the win share
-// falls, and each ten starts easier than the last of the ten before.
+// falls, and each ten starts easier than the last of the ten before. (The wait from the release
+// to the verdict, with the launch's fast-forward, is in the table: at most 3.5 s in the median
+// aim and 12 in the longest.)
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -88,8 +90,9 @@ TEST_P(StageFloors, TheTableWasMeasuredFromThisStageAndMeetsTheFloors) {
   EXPECT_LE((*row)["miss"].get<float>(), 0.15f) << Stage();
   EXPECT_LE((*row)["median"].get<float>(), 6.0f) << Stage();
   EXPECT_LE((*row)["windowMiddleSeconds"].get<float>(), 10.0f) << Stage();
-  if (n >= 2)
+  if (n >= 2) {
     EXPECT_TRUE((*row)["carelessFails"].get<bool>()) << Stage() << ": a shot straight at the boss wins";
+  }
   EXPECT_TRUE((*row)["sightFaults"].empty()) << Stage() << ": " << (*row)["sightFaults"].dump();
 }
 

@@ -42,8 +42,9 @@ rows = {r["stage"]: r for r in table["stages"]}
 stages = ["| Stage | Theme | The idea | Aim | Boss HP | Allies |", "|---:|---|---|---|---:|---:|"]
 solver = [
     "| Stage | Win | Lose | Miss | Widest window 0 s | 1 s | 2 s | 3 s | Winning at every delay | Floor "
-    "| To the boss: median | longest | the window's middle | Sight (allies in view) | Nearest layout |",
-    "|---:|---:|---:|---:|---:|---:|---:|---:|---|---:|---:|---:|---:|---|---|",
+    "| To the boss: median | longest | the window's middle | Release to verdict: median | longest "
+    "| Sight (allies in view) | Nearest layout |",
+    "|---:|---:|---:|---:|---:|---:|---:|---:|---|---:|---:|---:|---:|---:|---:|---|---|",
 ]
 for n in sorted(rows):
     r = rows[n]
@@ -51,10 +52,10 @@ for n in sorted(rows):
     stages.append("| %d | %s | %s | %s | %d | %d |" % (n, themes[(n - 1) // 10], idea(n), side(e["middle"]),
                                                     r["bossHitPoint"], r["allies"]))
     sight = "holds (%d)" % max(r["seen"]) if not r["sightFaults"] else "; ".join(r["sightFaults"])
-    solver.append("| %d | %s | %s | %s | %s | %s | %s | %s | %s wide at %s (%s to %s) | %s | %.1f s | %.1f s | %.1f s | %s | %.2f (stage %d) |" % (
+    solver.append("| %d | %s | %s | %s | %s | %s | %s | %s | %s wide at %s (%s to %s) | %s | %.1f s | %.1f s | %.1f s | %.1f s | %.1f s | %s | %.2f (stage %d) |" % (
         n, pct(r["win"]), pct(r["lose"]), pct(r["miss"]), *[deg(w) for w in r["windows"]], deg(e["width"]),
         deg(e["middle"]), deg(e["first"]), deg(e["last"]), deg(r["floor"]), r["median"], r["longest"],
-        r["windowMiddleSeconds"], sight, r["nearestDistance"], r["nearest"]))
+        r["windowMiddleSeconds"], r.get("waitMedian", 0), r.get("waitLongest", 0), sight, r["nearestDistance"], r["nearest"]))
 
 pictures = ["| | | | | |", "|---|---|---|---|---|"]
 numbers = sorted(rows)

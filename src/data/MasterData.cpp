@@ -9,6 +9,44 @@
 
 namespace sp {
 
+namespace {
+
+// The keys saved beside the six are each read through one rule, so a key added later is one line
+// of DataLoad: absent is its default, silently (a store saved before the key came); a value it
+// cannot hold (another kind, or a number outside its range) is its default too, with one line,
+// and is taken out of the store so that the next save writes the default. No other key pays for it.
+void MendAdded(const std::string& key, const std::string& expected, const std::string& defaultText) {
+  Log::Error("DataLoad: \"" + key + "\" holds no " + expected + "; using " + defaultText);
+  Prefs::DeleteKey(key);
+}
+
+int ReadAddedInt(const std::string& key, int defaultValue, int lo, int hi) {
+  const PrefsStore::Kind kind = Prefs::KindOf(key);
+  if (kind == PrefsStore::Kind::Absent) return defaultValue;
+  if (kind == PrefsStore::Kind::Int) {
+    const int v = Prefs::GetInt(key);
+    if (v >= lo && v <= hi) return v;
+  }
+  MendAdded(key, "integer from " + std::to_string(lo) + " to " + std::to_string(hi),
+            std::to_string(defaultValue));
+  return defaultValue;
+}
+
+// A switch: 1 on, 0 off.
+bool ReadAddedFlag(const std::string& key, bool defaultValue) {
+  return ReadAddedInt(key, defaultValue ? 1 : 0, 0, 1) == 1;
+}
+
+[[maybe_unused]] std::string ReadAddedText(const std::string& key, const std::string& defaultValue) {
+  const PrefsStore::Kind kind = Prefs::KindOf(key);
+  if (kind == PrefsStore::Kind::Absent) return defaultValue;
+  if (kind == PrefsStore::Kind::Text) return Prefs::GetString(key);
+  MendAdded(key, "text", "\"" + defaultValue + "\"");
+  return defaultValue;
+}
+
+}  // namespace
+
 void MasterData::DataSave() {
   Log::Write("DataSave");
   Prefs::SetInt("vibration", ConfigClass::vibration ? 1 : 0);
@@ -18,8 +56,9 @@ void MasterData::DataSave() {
   Prefs::SetInt("playNum", PlayerClass::playNum);
   Prefs::SetString("startDateTime", Culture::FormatSortableDateTime(PlayerClass::startDateTime));
   Prefs::SetInt("sound", ConfigClass::sound ? 1 : 0);
-  // Absent until it is done, so a new player's store holds the six keys and nothing else.
+  // Absent until it is done, so a new player's store holds only the keys written without a test.
   if (PlayerClass::tutorialDone) Prefs::SetInt("tutorialDone", 1);
+  Prefs::SetInt("music", ConfigClass::music ? 1 : 0);
   // A failed write is logged by the store; the game goes on with what it has in memory.
   Prefs::Flush();
 }
@@ -28,7 +67,6 @@ void MasterData::DataLoad() {
   Log::Write("DataLoad");
   ConfigClass::vibration = Prefs::GetInt("vibration", 0) == 1;
   ConfigClass::adHide = Prefs::GetInt("adHide", 0) == 1;
-  ConfigClass::sound = Prefs::GetInt("sound", 1) == 1;  // a store saved before sound came reads as on
   PlayerClass::level = Prefs::GetInt("level", 0);
   if (PlayerClass::level < 1) {
     // No stage belongs to a level below 1 (an absent or hand-made "level"): the start screen would
@@ -39,7 +77,10 @@ void MasterData::DataLoad() {
   }
   PlayerClass::money = Prefs::GetInt("money", 0);
   PlayerClass::playNum = Prefs::GetInt("playNum", 0);
-  PlayerClass::tutorialDone = Prefs::GetInt("tutorialDone", 0) == 1;
+  // The keys added beside the six, one line each.
+  ConfigClass::sound = ReadAddedFlag("sound", true);
+  PlayerClass::tutorialDone = ReadAddedFlag("tutorialDone", false);
+  ConfigClass::music = ReadAddedFlag("music", true);
 
   const DateTime now = DateTime::UtcNow();
   const std::string fallback = Culture::FormatSortableDateTime(now);
@@ -49,8 +90,10 @@ void MasterData::DataLoad() {
   } else {
     // Written under another culture (the device's settings changed between launches) or
     // damaged: keep the rest of the progress and start the clock again rather than stop.
-    Log::Error("DataLoad: startDateTime \"" + text + "\" cannot be read under culture \"" + Culture::Name() +
-               "\"; using the current time");
+    const std::string culture =
+        Culture::Name().empty() ? "the invariant culture" : "culture \"" + Culture::Name() + "\"";
+    Log::Error("DataLoad: startDateTime \"" + text + "\" cannot be read under " + culture +
+               "; using the current time");
     PlayerClass::startDateTime = Culture::ParseDateTime(fallback).value_or(now.WithoutFraction());
   }
 }
@@ -70,6 +113,7 @@ void MasterData::ResetToDefaults() {
   ConfigClass::vibration = true;
   ConfigClass::adHide = false;
   ConfigClass::sound = true;
+  ConfigClass::music = true;
   PlayerClass::level = 1;
   PlayerClass::money = 0;
   PlayerClass::playNum = 0;

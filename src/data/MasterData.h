@@ -23,6 +23,7 @@ class MasterData : public Component {
     static inline bool vibration = true;  // every vibration of the game waits on this
     static inline bool adHide = false;    // shown by the debug overlay only
     static inline bool sound = true;      // every sound of the game waits on this
+    static inline bool music = true;      // the music waits on this (and not on sound)
   };
 
   // The player's progress. Stored.
@@ -34,7 +35,7 @@ class MasterData : public Component {
     // launch and only reloaded and saved unchanged after that.
     static inline DateTime startDateTime = DateTime::UtcNow();
     // Whether a launch has met an ally or the boss yet: until then the start screen shows a hand
-    // pulling. Stored under its own key, beside the six, only once it is true.
+    // pulling. Stored under its own key, after the others, only once it is true.
     static inline bool tutorialDone = false;
   };
 
@@ -52,11 +53,13 @@ class MasterData : public Component {
   // separators.
   static constexpr const char* kDatePattern = "yyyy/MM/dd HH:mm:ss";
 
-  // Writes the six keys from ConfigClass and PlayerClass, then "sound" (and "tutorialDone" once it
-  // is done), and flushes the store.
+  // Writes eight keys, in this order: "vibration", "adHide", "level", "money", "playNum",
+  // "startDateTime" and "sound"; then "tutorialDone", only once it is done; then "music"; and
+  // flushes the store (prefs.json lists them by name, in alphabetical order).
   static void DataSave();
-  // Replaces ConfigClass and PlayerClass with what the store holds; sound is on when "sound"
-  // holds 1 or is not there.
+  // Replaces ConfigClass and PlayerClass with what the store holds. The six keys read as their
+  // table says; the keys added beside them ("sound", "tutorialDone", "music") read through one
+  // rule: 1 on, 0 off, absent the default, any other value the default with one line.
   static void DataLoad();
   // Whether the store holds a saved state ("vibration" and "startDateTime" both present).
   static bool DataCheck();

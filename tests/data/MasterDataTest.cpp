@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "../support/Printers.h"
 #include "../support/TempDir.h"
@@ -65,8 +67,9 @@ TEST_F(MasterDataTest, EmptyStoreKeepsDefaultsAndTheFirstSaveWritesThem) {
   EXPECT_EQ(Prefs::GetInt("playNum", -1), 0);
   EXPECT_EQ(Prefs::GetString("startDateTime"), launchTime);
   EXPECT_EQ(Prefs::GetInt("sound", -1), 1);
-  // The tuning constants never reach the store: the six keys and the sound switch only.
-  EXPECT_EQ(Prefs::Current().Size(), 7u);
+  EXPECT_EQ(Prefs::GetInt("music", -1), 1);
+  // The tuning constants never reach the store: the six keys and the two sound switches only.
+  EXPECT_EQ(Prefs::Current().Size(), 8u);
   EXPECT_TRUE(MasterData::DataCheck());
 }
 
@@ -101,7 +104,7 @@ TEST_F(MasterDataTest, TutorialDoneIsStoredBesideTheSixKeysOnceDone) {
   MasterData::DataSave();
   Relaunch();
   EXPECT_EQ(Prefs::GetInt("tutorialDone", -1), 1);
-  EXPECT_EQ(Prefs::Current().Size(), 8u) << "the six, \"sound\" and \"tutorialDone\"";
+  EXPECT_EQ(Prefs::Current().Size(), 9u) << "the six, \"sound\", \"tutorialDone\" and \"music\"";
   EXPECT_EQ(Prefs::GetInt("level", -1), 1) << "the six keep their form";
   EXPECT_FALSE(Player::tutorialDone);
   MasterData::DataLoad();
@@ -119,6 +122,49 @@ TEST_F(MasterDataTest, TutorialDoneIsStoredBesideTheSixKeysOnceDone) {
     Player::tutorialDone = !c.done;
     MasterData::DataLoad();
     EXPECT_EQ(Player::tutorialDone, c.done) << c.label;
+  }
+}
+
+// A key saved beside the six that holds a value it cannot (another JSON kind, another number, a
+// text) mends to its default alone, with one line, and the progress stays: level 4, money 1234.
+// The next save writes the default in its place.
+TEST_F(MasterDataTest, AnAddedKeyHoldingAnyOtherValueMendsAloneAndKeepsTheProgress) {
+  struct Case {
+    const char* key;
+    const char* stored;  // JSON text
+    bool fallback;       // the key's default
+  };
+  const Case cases[] = {
+      {"sound", "null", true},        {"sound", "true", true},         {"sound", "1.0", true},
+      {"sound", "{}", true},          {"sound", "\"x\"", true},        {"sound", "7", true},
+      {"sound", "-1", true},          {"sound", "4294967296", true},   {"tutorialDone", "[]", false},
+      {"tutorialDone", "{}", false},  {"tutorialDone", "null", false}, {"tutorialDone", "false", false},
+      {"tutorialDone", "1e2", false}, {"tutorialDone", "2", false},
+  };
+  for (const Case& c : cases) {
+    const std::string label = std::string(c.key) + " = " + c.stored;
+    Prefs::Close();
+    {
+      std::ofstream out(dir_.File("prefs.json"), std::ios::trunc);
+      out << R"({"vibration": 1, "adHide": 0, "level": 4, "money": 1234, "playNum": 9,)"
+          << R"( "startDateTime": "2026/12/22 21:05:09", ")" << c.key << "\": " << c.stored << "}";
+    }
+    Relaunch();
+    Config::sound = !c.fallback;
+    Player::tutorialDone = !c.fallback;
+    Log::Capture log;
+    ASSERT_TRUE(MasterData::DataCheck()) << label;
+    MasterData::DataLoad();
+    EXPECT_EQ(Player::level, 4) << label;
+    EXPECT_EQ(Player::money, 1234) << label;
+    EXPECT_EQ(Player::playNum, 9) << label;
+    EXPECT_EQ(std::string(c.key) == "sound" ? Config::sound : Player::tutorialDone, c.fallback) << label;
+    ASSERT_EQ(log.Lines().size(), 1u) << label;
+    EXPECT_NE(log.Lines()[0].find(std::string("\"") + c.key + "\""), std::string::npos) << log.Lines()[0];
+    MasterData::DataSave();
+    Relaunch();
+    EXPECT_EQ(Prefs::KindOf(c.key), c.fallback ? PrefsStore::Kind::Int : PrefsStore::Kind::Absent) << label;
+    EXPECT_EQ(Prefs::GetInt("money"), 1234) << label;
   }
 }
 
@@ -168,34 +214,48 @@ TEST_F(MasterDataTest, FlagsAreTrueOnlyForOne) {
   }
 }
 
-// Sound is on unless the player switched it off: a store saved before there was a switch reads
-// as on, and the switch never decides whether a saved state exists.
-TEST_F(MasterDataTest, TheSoundSwitchIsStoredBesideTheSixKeys) {
-  struct Case {
-    const char* label;
-    int stored;  // −99: the key is not there
-    bool sound;
+// Sound and music are on unless the player switched them off: a store saved before there was a
+// switch reads as on, and neither switch decides whether a saved state exists. Each switch has
+// its own key and leaves the other alone.
+TEST_F(MasterDataTest, TheSoundAndMusicSwitchesAreStoredBesideTheSixKeys) {
+  struct Switch {
+    const char* key;
+    bool& value;
+    bool& other;
   };
-  const Case cases[] = {{"on", 1, true}, {"off", 0, false}, {"absent", -99, true}, {"damaged", 7, false}};
-  for (const auto& c : cases) {
+  for (const Switch& sw :
+       {Switch{"sound", Config::sound, Config::music}, Switch{"music", Config::music, Config::sound}}) {
+    SCOPED_TRACE(sw.key);
+    struct Case {
+      const char* label;
+      int stored;  // −99: the key is not there
+      bool on;
+    };
+    const Case cases[] = {{"on", 1, true}, {"off", 0, false}, {"absent", -99, true}, {"damaged", 7, true}};
+    for (const auto& c : cases) {
+      Prefs::DeleteAll();
+      Prefs::SetInt("vibration", 1);
+      Prefs::SetString("startDateTime", "2026/12/22 21:05:09");
+      if (c.stored != -99) Prefs::SetInt(sw.key, c.stored);
+      sw.value = !c.on;
+      sw.other = false;
+      ASSERT_TRUE(MasterData::DataCheck()) << c.label;
+      MasterData::DataLoad();
+      EXPECT_EQ(sw.value, c.on) << c.label;
+      EXPECT_TRUE(sw.other) << c.label << ": the other switch's key is absent, so it reads as on";
+      EXPECT_TRUE(Config::vibration) << c.label;
+    }
     Prefs::DeleteAll();
-    Prefs::SetInt("vibration", 1);
-    Prefs::SetString("startDateTime", "2026/12/22 21:05:09");
-    if (c.stored != -99) Prefs::SetInt("sound", c.stored);
-    Config::sound = !c.sound;
-    ASSERT_TRUE(MasterData::DataCheck()) << c.label;
+    sw.value = false;
+    sw.other = true;
+    MasterData::DataSave();
+    EXPECT_EQ(Prefs::GetInt(sw.key, -1), 0);
+    EXPECT_EQ(Prefs::GetInt("vibration", -1), 1) << "the six keys keep their form";
+    Relaunch();
     MasterData::DataLoad();
-    EXPECT_EQ(Config::sound, c.sound) << c.label;
-    EXPECT_TRUE(Config::vibration) << c.label;
+    EXPECT_FALSE(sw.value) << "the switch survives a relaunch";
+    EXPECT_TRUE(sw.other);
   }
-  Prefs::DeleteAll();
-  Config::sound = false;
-  MasterData::DataSave();
-  EXPECT_EQ(Prefs::GetInt("sound", -1), 0);
-  EXPECT_EQ(Prefs::GetInt("vibration", -1), 1) << "the six keys keep their form";
-  Relaunch();
-  MasterData::DataLoad();
-  EXPECT_FALSE(Config::sound) << "the switch survives a relaunch";
 }
 
 TEST_F(MasterDataTest, AbsentKeysLoadAsZeroFalseAndNow) {
@@ -227,7 +287,15 @@ TEST_F(MasterDataTest, UnreadableDateKeepsTheRestAndRestartsTheClock) {
   EXPECT_EQ(Player::playNum, 12);
   EXPECT_TRUE(NearNow(Player::startDateTime));
   ASSERT_EQ(log.Lines().size(), 1u);
-  EXPECT_NE(log.Lines()[0].find("not a date at all"), std::string::npos) << log.Lines()[0];
+  EXPECT_NE(log.Lines()[0].find("not a date at all\" cannot be read under culture \"en-US\""),
+            std::string::npos)
+      << log.Lines()[0];
+  // No culture given: the line names the invariant one rather than an empty name.
+  ASSERT_TRUE(Culture::Set(""));
+  MasterData::DataLoad();
+  ASSERT_EQ(log.Lines().size(), 2u);
+  EXPECT_NE(log.Lines()[1].find("cannot be read under the invariant culture;"), std::string::npos)
+      << log.Lines()[1];
 }
 
 TEST_F(MasterDataTest, EachOperationLogsItsName) {

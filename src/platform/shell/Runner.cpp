@@ -44,6 +44,7 @@ namespace sp::Runner {
 namespace {
 
 constexpr const char* kMainScene = "Scene/Main";
+uint64_t gSeed = 0;  // the run's seed, which the audio's own random source starts from too
 
 int Fail(int code, const std::string& line) {
   std::fprintf(stderr, "slingparty: %s\n", line.c_str());
@@ -54,16 +55,17 @@ int Fail(int code, const std::string& line) {
 // Returns an exit code, or −1 to go on.
 int Configure(const Options& o, DataDirLock& dataLock) {
   if (!o.logFile.empty()) {
-    if (!Log::OpenFile(o.logFile))
-      return Fail(kExitBadArguments, "cannot write the log file '" + o.logFile + "'");
+    if (std::string why; !Log::OpenFile(o.logFile, &why))
+      return Fail(kExitBadArguments, "cannot write the log file '" + o.logFile + "': " + why);
     Log::ForceOn();
   } else {
     // A log that the game's settings switch on goes where a developer who started the game
     // looks: its standard error. --log sends every line to its file instead, once.
     Log::SetEchoToStderr(true);
   }
-  Random::Seed(o.seed ? *o.seed
-                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  gSeed =
+      o.seed ? *o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  Random::Seed(gSeed);
   if (o.platform) App::SetPlatform(*o.platform);
   if (o.language) App::SetLanguage(*o.language);
   if (o.culture) {
@@ -78,7 +80,9 @@ int Configure(const Options& o, DataDirLock& dataLock) {
   if (!o.assetsDir.empty()) {
     std::error_code ec;
     if (!std::filesystem::is_directory(o.assetsDir, ec))
-      return Fail(kExitBadArguments, "the assets folder '" + o.assetsDir + "' does not exist");
+      return Fail(kExitBadArguments,
+                  "the assets folder '" + o.assetsDir + "' " +
+                      (std::filesystem::exists(o.assetsDir, ec) ? "is not a folder" : "does not exist"));
     Resources::SetSearchPath({o.assetsDir});
   }
   for (const auto& shot : o.screenshots) {
@@ -133,7 +137,8 @@ void RunFrames(Scene& scene, const Options& o, bool headless, std::function<void
 // The exit code of a run that started well: what it rode out in its frames still counts.
 int CodeAfterRun() {
   if (RunFaults::ContentCount() > 0) return kExitContentError;
-  if (RunFaults::OutputCount() > 0) return kExitBadArguments;  // --log, --record or --screenshot
+  if (RunFaults::OutputCount() > 0)
+    return kExitBadArguments;  // a file of the run: the log, a record, a screenshot, the audio
   return kExitOk;
 }
 
@@ -196,7 +201,8 @@ int Main(int argc, char** argv, const StartHook& startGame) {
     ServiceSettings::Current();  // a broken settings file stops the start, as broken content does
     StoreSettings::Current();
     // The sounds are made here and checked like the rest of the content; no output is no error.
-    Audio::Start({.device = !headless, .muted = o.mute});
+    Audio::Start(
+        {.device = !headless, .muted = o.mute, .seed = static_cast<unsigned>(gSeed ^ (gSeed >> 32))});
     scene->LoadScene(kMainScene);
     if (startGame)
       startGame(*scene, autoplayLevels);
@@ -206,8 +212,7 @@ int Main(int argc, char** argv, const StartHook& startGame) {
     code = Fail(kExitContentError, e.what());
   }
   auto finish = [] {
-    if (code == kExitOk) code = CodeAfterRun();  // what the frames rode out still counts
-    ServiceSetup::Uninstall();                   // the house ads' objects go while their scene is still here
+    ServiceSetup::Uninstall();  // the house ads' objects go while their scene is still here
     scene.reset();
     Audio::Stop();  // completes the --audio-out file
     InputSystem::Stop();
@@ -215,6 +220,8 @@ int Main(int argc, char** argv, const StartHook& startGame) {
     UIPass::Uninstall();
     Graphics::Stop();
     Prefs::Flush();
+    // What the frames rode out still counts, and so does a file that could not be completed.
+    if (code == kExitOk) code = CodeAfterRun();
   };
   if (code == kExitOk)
     RunFrames(*scene, o, headless, finish);

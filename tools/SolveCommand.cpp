@@ -1,6 +1,7 @@
 // slingparty-tool solve STAGE [--png FILE] [--directions N] [--delay SECONDS] [--list]
 // slingparty-tool solve STAGE --aim DEGREES [--delay SECONDS]
-// slingparty-tool solve all [--directions N]
+// slingparty-tool solve STAGE --sight [--delay SECONDS]
+// slingparty-tool solve all [--directions N] [--jobs N] [--table FILE]
 //
 // Simulates one launch of the stage for each of N aim directions (720 unless given), headless,
 // and reports the share that wins (meets the boss with enough hit points), loses (meets it with
@@ -9,23 +10,31 @@
 // template name (Stage3) or a resource path (Stage/Stage3). --delay launches that many seconds
 // after the stage starts, when the walking allies have walked on. With --png the stage is drawn
 // from above with the aim rays coloured by outcome; --list prints every aim's outcome. "all" solves
-// Stage/Stage1 to Stage/Stage10, each launched 0, 1, 2 and 3 seconds in, and prints the table as Markdown.
+// every stage, each launched 0, 1, 2 and 3 seconds in, in --jobs processes at once, prints the table
+// as Markdown and the broken floors on stderr, and with --table writes it as JSON (the floors test
+// reads docs/stages/table.json). --sight lists the allies in plain view and whether the aims within
+// 2 degrees of each agree.
 // --aim simulates the one launch at DEGREES from straight ahead (+z) towards the right (+x) and tells how it
 // ended.
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "StageMap.h"
+#include "StageTable.h"
 #include "ToolCommand.h"
 #include "data/MasterData.h"
 #include "platform/core/ContentError.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Scene.h"
 #include "platform/shell/Sandbox.h"
+#include "qa/StageChecks.h"
 #include "qa/StageSolver.h"
 
 namespace sp::tool {
@@ -39,9 +48,6 @@ std::string StagePath(const std::string& arg) {
   return arg;
 }
 
-// An angle of the turn as −180..180 degrees, so that aims to the left read as negative.
-float Signed(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
-
 std::string Percent(float share) {
   char text[16];
   std::snprintf(text, sizeof text, "%.1f%%", share * 100);
@@ -54,32 +60,42 @@ std::string Fixed(const char* format, float value) {
   return text;
 }
 
-// The moments after the stage starts at which "all" launches: a player who aims at once, and one
-// who takes up to three seconds while the walkers walk on.
-constexpr float kDelays[] = {0, 1, 2, 3};
-
-// The widest winning run of a turn: its width (each aim stands for its share of the turn), its
-// middle aim and its first and last, in degrees; all 0 without a win.
-struct Window {
-  float width = 0, middle = 0, first = 0, last = 0;
-};
-
-Window Widest(const std::vector<StageSolver::Launch>& launches) {
-  const std::vector<StageSolver::Run> runs = StageSolver::WinningRuns(launches);
-  if (runs.empty()) return {};
-  const int total = static_cast<int>(launches.size());
-  const float step = 360.0f / static_cast<float>(total);
-  auto degrees = [&](int i) { return Signed(step * static_cast<float>(i % total)); };
-  const StageSolver::Run& r = runs.front();
-  return {step * static_cast<float>(r.count), degrees(r.Middle(total)), degrees(r.first),
-          degrees(r.first + r.count - 1)};
+// The processes "all" runs at once: most of the cores, leaving some for whoever else is at work.
+int DefaultJobs() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return static_cast<int>(std::clamp(cores / 2, 1u, 8u));
 }
 
-std::string Describe(const Window& w) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.1f° wide at %.1f° (%.1f° to %.1f°)", w.width, w.middle, w.first,
-                w.last);
-  return text;
+int SolveAll(int directions, int jobs, const std::string& table) {
+  std::vector<std::string> paths;
+  std::vector<int> stages;
+  for (int n = 1; n <= MasterData::SettingClass::sourceStageNum; ++n) {
+    paths.push_back("Stage/Stage" + std::to_string(n));
+    stages.push_back(n);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<StageRow> rows = MeasureAll(paths, stages, directions, jobs);
+  FindNearest(rows, paths);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%s", MarkdownHeader().c_str());
+  int faults = 0;
+  for (const StageRow& r : rows) std::printf("%s", Markdown(r).c_str());
+  for (const StageRow& r : rows)
+    for (const std::string& f : r.Faults()) {
+      std::fprintf(stderr, "stage %d: %s\n", r.stage, f.c_str());
+      ++faults;
+    }
+  std::fprintf(stderr, "%zu stages measured in %.0f s with %d processes; %d faults\n", rows.size(), seconds,
+               jobs, faults);
+  if (!table.empty()) {
+    std::ofstream out(table, std::ios::binary);
+    out << ToJson(rows);
+    if (!out) {
+      Fail("solve: cannot write '" + table + "'");
+      return kExitFailed;
+    }
+  }
+  return kExitOk;
 }
 
 std::string Seconds(float s) { return Fixed("%.1f s", s); }
@@ -96,7 +112,9 @@ void PrintWaits(const StageSolver::Waits& w) {
 int RunSolve(const std::vector<std::string>& args) {
   std::string stage, png;
   int directions = 720;
-  bool aimGiven = false, delayGiven = false, list = false;
+  int jobs = DefaultJobs();
+  std::string table;
+  bool aimGiven = false, delayGiven = false, list = false, sight = false;
   float aim = 0, delay = 0;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--aim" || args[i] == "--delay") {
@@ -116,6 +134,23 @@ int RunSolve(const std::vector<std::string>& args) {
       ++i;
     } else if (args[i] == "--list") {
       list = true;
+    } else if (args[i] == "--sight") {
+      sight = true;
+    } else if (args[i] == "--table") {
+      if (i + 1 >= args.size()) {
+        Fail("solve: --table needs a value");
+        return kExitUsage;
+      }
+      table = args[++i];
+    } else if (args[i] == "--jobs") {
+      char* end = nullptr;
+      const long n = i + 1 < args.size() ? std::strtol(args[i + 1].c_str(), &end, 10) : 0;
+      if (!end || *end || n < 1 || n > 64) {
+        Fail("solve: --jobs takes a whole number from 1 to 64");
+        return kExitUsage;
+      }
+      jobs = static_cast<int>(n);
+      ++i;
     } else if (args[i] == "--png" || args[i] == "--directions") {
       if (i + 1 >= args.size()) {
         Fail("solve: " + args[i] + " needs a value");
@@ -160,44 +195,10 @@ int RunSolve(const std::vector<std::string>& args) {
   options.delay = delay;
   try {
     Physics::LoadSettings();  // the layers and the collision matrix the game plays with
-    if (all) {
-      std::printf(
-          "| Stage | Boss HP | Allies | Win | Lose | Miss | Widest window 0 s | 1 s | 2 s | 3 s "
-          "| Winning at every delay | To the boss: median | longest | a window's middle "
-          "| Release to verdict: median | longest |\n"
-          "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|---:|---:|---:|---:|---:|\n");
-      for (int n = 1; n <= MasterData::SettingClass::sourceStageNum; ++n) {
-        const std::string path = "Stage/Stage" + std::to_string(n);
-        std::vector<std::vector<StageSolver::Launch>> turns;
-        for (float d : kDelays) {
-          options.delay = d;
-          turns.push_back(StageSolver::Solve(path, options));
-        }
-        const std::vector<StageSolver::Launch>& first = turns.front();
-        const StageSolver::Shares s = StageSolver::Count(first);
-        const StageSolver::Timing t =
-            StageSolver::WinningTimes(first, StageSolver::ThumbAims(static_cast<int>(first.size())));
-        int allies = 0;
-        {
-          Sandbox box;
-          StageSolver::SetUp(box, path, options.dt);
-          allies = static_cast<int>(box.scene().FindGameObjectsWithTag("Ally").size());
-        }
-        std::string windows;
-        for (const auto& turn : turns)
-          windows.append(" ").append(Fixed("%.1f°", Widest(turn).width)).append(" |");
-        const Window every = Widest(StageSolver::WinningInAll(turns));
-        const StageSolver::Waits w = StageSolver::WaitingTimes(first);
-        std::printf("| %d | %d | %d | %s | %s | %s |%s %s | %s | %s | %s | %s | %s |\n", n,
-                    first.empty() ? 0 : first[0].bossHitPoint, allies,
-                    Percent(s.Of(StageSolver::Outcome::Win)).c_str(),
-                    Percent(s.Of(StageSolver::Outcome::Lose)).c_str(),
-                    Percent(s.Of(StageSolver::Outcome::Miss)).c_str(), windows.c_str(),
-                    Describe(every).c_str(), Seconds(t.median).c_str(), Seconds(t.longest).c_str(),
-                    Seconds(t.longestMiddle).c_str(), Seconds(w.median).c_str(), Seconds(w.longest).c_str());
-        std::fflush(stdout);
-      }
-      return kExitOk;
+    if (all) return SolveAll(directions, jobs, table);
+    if (!table.empty()) {
+      Fail("solve: --table goes with \"all\"");
+      return kExitUsage;
     }
     const std::string path = StagePath(stage);
     std::string when;  // append: GCC 12 warns falsely on a literal + string
@@ -236,6 +237,14 @@ int RunSolve(const std::vector<std::string>& args) {
                     Signed(step * static_cast<float>(i)), std::string(ToText(launches[i].outcome)).c_str(),
                     launches[i].hitPoint, launches[i].seconds, launches[i].waitSeconds);
     }
+    if (sight) {
+      const std::vector<StageChecks::SeenAlly> seen = StageChecks::Sight(path, launches, options);
+      std::printf("  sight: %zu allies in plain view%s\n", seen.size(),
+                  StageChecks::AllAgree(seen) ? ", the aims about each agree" : "");
+      for (const StageChecks::SeenAlly& a : seen)
+        std::printf("    %-10s %7.1f°  %d of %d aims within %g° win%s\n", a.name.c_str(), a.degrees, a.wins,
+                    a.aims, StageChecks::kSightDegrees, a.agrees ? "" : "  (they disagree)");
+    }
     if (!png.empty() && !StageMap(path).Write(png, launches)) {
       Fail("solve: cannot write '" + png + "'");
       return kExitFailed;
@@ -249,10 +258,11 @@ int RunSolve(const std::vector<std::string>& args) {
 
 }  // namespace
 
-SP_TOOL_COMMAND(solve,
-                "STAGE [--png FILE] [--directions N] [--delay SECONDS] [--list] | STAGE --aim DEGREES "
-                "[--delay SECONDS]   "
-                "(STAGE: 3, Stage3, Stage/Stage3 or all)",
-                RunSolve);
+SP_TOOL_COMMAND(
+    solve,
+    "STAGE [--png FILE] [--directions N] [--delay SECONDS] [--list] [--sight] | STAGE --aim DEGREES "
+    "[--delay SECONDS] | all [--jobs N] [--table FILE]   "
+    "(STAGE: 3, Stage3, Stage/Stage3 or all)",
+    RunSolve);
 
 }  // namespace sp::tool

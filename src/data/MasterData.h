@@ -45,7 +45,7 @@ class MasterData : public Component {
     static constexpr float deceleration = 1;       // speed lost per second while sliding
     static constexpr int flowLinePoints = 5;       // aim preview markers: dots and one arrow
     static constexpr int levelStageNum = 5;        // stages per level
-    static constexpr int sourceStageNum = 10;      // authored stage templates
+    static constexpr int sourceStageNum = 60;      // authored stage templates
     static constexpr float hitPointOffset = 1.5f;  // world units above a character's gauge anchor
   };
 

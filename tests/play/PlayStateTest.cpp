@@ -44,26 +44,39 @@ TEST_F(PlayStateTest, StageSetUpReplacesTheStageAndResetsTheParty) {
 }
 
 TEST_F(PlayStateTest, StageNumbersBeyondTheTemplatesPickOneAtRandomEachTime) {
+  constexpr int kTemplates = MasterData::SettingClass::sourceStageNum;
   std::set<std::string> picked;
   for (int i = 0; i < 12; ++i) {
-    manager->StageInitialize(11);
+    manager->StageInitialize(kTemplates + 1);
     std::string name = stage().name();
     int num = std::stoi(name.substr(5));
     EXPECT_GE(num, 1);
-    EXPECT_LE(num, 10);
+    EXPECT_LE(num, kTemplates);
     picked.insert(name);
   }
   EXPECT_GT(picked.size(), 1u);
-  EXPECT_EQ(CountLines("StageInitialize(11)"), 12);  // logged as requested
+  EXPECT_EQ(CountLines("StageInitialize(" + std::to_string(kTemplates + 1) + ")"),
+            12);  // logged as requested
 }
 
-TEST_F(PlayStateTest, FirstStageOfLevelThreeIsARandomPick) {
+// The level plan: level L plays stages 5(L - 1) + 1 to 5L while there are templates for them, so
+// level 3 opens with the eleventh stage, and only the levels past the templates pick at random.
+TEST_F(PlayStateTest, LevelThreeOpensWithStageElevenAndTheLastTemplatedLevelEndsOnTheLast) {
+  constexpr int kPerLevel = MasterData::SettingClass::levelStageNum;
+  constexpr int kTemplates = MasterData::SettingClass::sourceStageNum;
   MasterData::PlayerClass::level = 3;
-  const int num = manager->Status.processNum +
-                  MasterData::SettingClass::levelStageNum * (MasterData::PlayerClass::level - 1) + 1;
+  const int num = MasterData::StageNumber(0);
   EXPECT_EQ(num, 11);
   manager->StageInitialize(num);
-  EXPECT_NE(stage().name(), "Stage11");
+  EXPECT_TRUE(log.Contains("StageInitialize(11)"));
+  EXPECT_EQ(stage().name(), "Stage11");
+
+  MasterData::PlayerClass::level = kTemplates / kPerLevel;
+  EXPECT_EQ(MasterData::StageNumber(kPerLevel - 1), kTemplates);
+  manager->StageInitialize(MasterData::StageNumber(kPerLevel - 1));
+  EXPECT_EQ(stage().name(), "Stage" + std::to_string(kTemplates));
+  MasterData::PlayerClass::level = kTemplates / kPerLevel + 1;
+  EXPECT_EQ(MasterData::StageNumber(0), kTemplates + 1);
 }
 
 // The play reset runs as the first step of the play loop.

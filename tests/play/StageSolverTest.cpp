@@ -142,11 +142,14 @@ class SnapshotCase : public Solver, public ::testing::WithParamInterface<int> {}
 
 TEST_P(SnapshotCase, ForeseesTheLaunchOfARunningStage) {
   const int frames = GetParam();
-  // Stage 7, 9 degrees to the right of straight up: a short slide through the ally on the way
-  // and past the walker on the right, which walks on, into the boss's guards.
+  // The seventh stage as it stood before the sixty, 9 degrees to the right of straight up: a
+  // short slide through the ally on the way and past the walker on the right, which walks on,
+  // into the boss's guards.
+  Resources::SetSearchPath({SP_TEST_ASSETS});
+  const std::string stagePath = "Stage/WalkerCorridor";
   const Vector3 aim = Vector3(std::sin(9 * Mathf::Deg2Rad), 0, std::cos(9 * Mathf::Deg2Rad));
   Sandbox box(7);
-  PlayManager& manager = StageSolver::SetUp(box, Stage(7), 1.0f / 30);
+  PlayManager& manager = StageSolver::SetUp(box, stagePath, 1.0f / 30);
   for (int i = 1; i < frames; ++i) box.Step(1.0f / 30);
   SceneObject& stage = *box.scene().FindWithTag("Stage");
   const StageSolver::Snapshot snapshot = StageSolver::Capture(stage, frames, Time::GetTime());
@@ -154,7 +157,7 @@ TEST_P(SnapshotCase, ForeseesTheLaunchOfARunningStage) {
   StageSolver::Options options;
   options.keepPaths = true;
   options.from = &snapshot;
-  const StageSolver::Launch foreseen = StageSolver::Simulate(Stage(7), aim, options);
+  const StageSolver::Launch foreseen = StageSolver::Simulate(stagePath, aim, options);
 
   const std::vector<Vector3> path = PlayLaunch(box, manager, aim);
   Ref<PlayerController> player = manager.Status.playerController;

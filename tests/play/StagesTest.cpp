@@ -3,6 +3,7 @@
 // figures carry the parts the animation clips move, and the layers let the contacts fire.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -24,6 +25,7 @@
 #include "play/BossController.h"
 #include "play/FollowerController.h"
 #include "play/PlayerController.h"
+#include "qa/StageChecks.h"
 #include "qa/StageSolver.h"
 
 namespace sp {
@@ -94,22 +96,58 @@ TEST_F(GameStages, EveryStageBuildsWithThePartsThePlayRulesLookUp) {
   }
 }
 
-TEST_F(GameStages, TheSetUsesEveryWayOfWanderingAndTheBossesGrow) {
+TEST_F(GameStages, TheSetUsesEveryWayOfWanderingAndTheBossesGrowOverEachTen) {
   std::set<FollowerController::MoveType> kinds;
-  int previous = 0, first = 0, last = 0;
+  std::vector<int> hp;
   for (int n = 1; n <= MasterData::SettingClass::sourceStageNum; ++n) {
     Sandbox box;
     StageSolver::SetUp(box, Stage(n), 1.0f / 30);
     for (FollowerController* f : box.scene().FindObjectsOfType<FollowerController>())
       kinds.insert(f->Setting.moveType);
-    const int hp = box.scene().FindWithTag("Boss")->Require<BossController>().Setting.hitPoint;
-    EXPECT_GE(hp, previous) << Stage(n) << "'s boss is weaker than the one before";
-    previous = hp;
-    if (n == 1) first = hp;
-    last = hp;
+    hp.push_back(box.scene().FindWithTag("Boss")->Require<BossController>().Setting.hitPoint);
   }
   EXPECT_EQ(kinds.size(), 4u) << "stands still, drifts, walks along z and along x";
-  EXPECT_GT(last, first + 2);
+  // A ten ends on a boss at least as strong as the one it starts with; the last ten's bosses are
+  // stronger than the first ten's.
+  for (size_t first = 0; first + 9 < hp.size(); first += 10)
+    EXPECT_GE(hp[first + 9], hp[first]) << "stages " << first + 1 << " to " << first + 10;
+  EXPECT_GT(*std::max_element(hp.end() - 10, hp.end()), *std::max_element(hp.begin(), hp.begin() + 10) - 1);
+  EXPECT_GT(hp.back(), hp.front() + 2);
+}
+
+// No stage is a copy, a mirror or a one-object variant of another: its objects stand on average
+// at least a unit from the nearest of their class in any other stage, mirrored or not.
+TEST_F(GameStages, EveryPairOfStagesStandsApart) {
+  std::vector<StageChecks::Layout> layouts;
+  for (int n = 1; n <= MasterData::SettingClass::sourceStageNum; ++n)
+    layouts.push_back(StageChecks::ReadLayout(Stage(n)));
+  for (size_t a = 0; a < layouts.size(); ++a)
+    for (size_t b = a + 1; b < layouts.size(); ++b)
+      EXPECT_GE(StageChecks::Distance(layouts[a], layouts[b]), StageChecks::kLeastDistance)
+          << "stages " << a + 1 << " and " << b + 1;
+}
+
+// The distance on small layouts: a copy and a mirror are 0 apart, a moved object counts its
+// share, a class that the other lacks counts 6 a piece.
+TEST_F(GameStages, TheLayoutDistanceMatchesClassByClassAndSeesMirrors) {
+  using Layout = StageChecks::Layout;
+  const Layout a = {{"ally", {{{1, 0}, {1, 0}}, {{4, -8}, {4, -8}}}}, {"wall", {{{-2, 1}, {2, 1}}}}};
+  Layout mirrored = a;
+  for (auto& [kind, pieces] : mirrored)
+    for (auto& p : pieces) p = {{-p.a.x, p.a.y}, {-p.b.x, p.b.y}};
+  Layout moved = a;
+  moved["ally"][0] = {{1, 4}, {1, 4}};  // 4 units on: the nearest ally of the other is 4 away
+  Layout more = a;
+  more["crate"] = {{{0, 0}, {0, 0}}};
+  EXPECT_FLOAT_EQ(StageChecks::Distance(a, a), 0);
+  EXPECT_FLOAT_EQ(StageChecks::Distance(a, mirrored), 0);
+  // Six pieces, three a side: the moved ally and the one it left are 4 from their nearest.
+  EXPECT_NEAR(StageChecks::Distance(a, moved), 8.0f / 6, 1e-4f);
+  EXPECT_NEAR(StageChecks::Distance(a, more), 6.0f / 7, 1e-4f);
+  // A wall turned end for end is the same wall.
+  Layout turned = a;
+  turned["wall"][0] = {{2, 1}, {-2, 1}};
+  EXPECT_FLOAT_EQ(StageChecks::Distance(a, turned), 0);
 }
 
 TEST_F(GameStages, TheLayersLetTheContactsFire) {

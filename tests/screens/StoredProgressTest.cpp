@@ -80,8 +80,10 @@ TEST_F(StoredProgressTest, TheLargestLevelIsClearedIntoItselfAndTheLargestMoneyT
   Frame(30);  // the money pop-up arrives and the counter shows the total
   EXPECT_EQ(Label("Basis/Money"), "2,147,483,647");
 
-  // The level's last stage, won: the clear screen raises the level, and no further.
+  // The level's last stage, won: the clear screen raises the level, and no further. A level past
+  // the templates picks its stages at random; the first stage is the one a launch straight up wins.
   Manager().Status.processNum = MasterData::SettingClass::levelStageNum - 1;
+  Manager().StageInitialize(1);
   Tap(kAimUp);
   FramesUntil([&] { return Shown("Clear"); }, 200, "the clear screen");
   EXPECT_EQ(Player::level, INT_MAX);

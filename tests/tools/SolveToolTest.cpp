@@ -31,6 +31,8 @@ TEST(SolveToolTest, BadArgumentsFailWithOneClearLine) {
       {{"1", "--directions", "12x"}, 2, "not '12x'"},
       {{"1", "--aim", "up"}, 2, "--aim takes an angle"},
       {{"all", "--png", "a.png"}, 2, "take one stage"},
+      {{"all", "--jobs", "0"}, 2, "--jobs takes a whole number from 1 to 64"},
+      {{"1", "--table", "t.json"}, 2, "--table goes with \"all\""},
       {{"Stage/Stage99"}, 3, "Stage/Stage99"},
       {{"../Stage1"}, 3, "leaves its folder"},
   };
@@ -70,6 +72,44 @@ TEST(SolveToolTest, OneAimTellsHowItEnds) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("Stage/Stage1 at 0 degrees: Win with 4 hit points against 3"), std::string::npos)
       << run.out;
+}
+
+// The allies in plain view on the first stage stand in a row up the middle: every aim about each
+// wins.
+TEST(SolveToolTest, TheSightCheckListsTheAlliesInPlainView) {
+  test::TempDir dir;
+  test::ToolRun run = Solve({"1", "--sight", "--directions", "180"}, dir);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("sight: 3 allies in plain view, the aims about each agree"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("Ally1"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("disagree"), std::string::npos) << run.out;
+}
+
+TEST(GenerateToolTest, ComposesAStageThatLoadsAndRefusesBadArguments) {
+  test::TempDir dir;
+  test::ToolRun run = test::RunTool(
+      {"generate", "23", "--compose-only", "--seed", "4", "--out", dir.File("Stage/Stage23.json")}, dir);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string text = ReadAll(dir.File("Stage/Stage23.json"));
+  for (const char* part :
+       {"\"name\": \"Stage23\"", "Prop/Arena3", "Character/Boss3", "Character/Player", "allies"})
+    EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
+  // The same seed composes the same stage.
+  test::ToolRun again = test::RunTool(
+      {"generate", "23", "--compose-only", "--seed", "4", "--out", dir.File("again.json")}, dir);
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(ReadAll(dir.File("again.json")), text);
+
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"generate"},
+                                             {"generate", "61"},
+                                             {"generate", "5", "--tries", "x"},
+                                             {"generate", "5", "--seed"}}) {
+    test::ToolRun bad = test::RunTool(args, dir);
+    EXPECT_EQ(bad.exitCode, 2) << args.back() << ": " << bad.err;
+    EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << bad.err;
+  }
 }
 
 }  // namespace

@@ -98,8 +98,6 @@ int SolveAll(int directions, int jobs, const std::string& table) {
   return kExitOk;
 }
 
-std::string Seconds(float s) { return Fixed("%.1f s", s); }
-std::string Seconds(double s) { return Seconds(static_cast<float>(s)); }
 
 // The player's wait from the release to the verdict or the continue offer, fast-forward included.
 void PrintWaits(const StageSolver::Waits& w) {

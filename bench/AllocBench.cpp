@@ -8,7 +8,6 @@
 
 #include "AllocationCounter.h"
 #include "data/MasterData.h"
-#include "platform/app/FrameLoop.h"
 #include "platform/app/Screen.h"
 #include "platform/content/Content.h"
 #include "platform/content/Resources.h"
@@ -17,6 +16,7 @@
 #include "platform/input/InputEvent.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 #include "play/PlayManager.h"
 #include "play/PlayerController.h"

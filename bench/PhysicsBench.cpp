@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/app/FrameLoop.h"
 #include "platform/core/Time.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 
 namespace sp {

@@ -2,7 +2,6 @@
 #include <benchmark/benchmark.h>
 
 #include "data/MasterData.h"
-#include "platform/app/FrameLoop.h"
 #include "platform/app/Screen.h"
 #include "platform/content/Content.h"
 #include "platform/content/Resources.h"
@@ -10,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Physics.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Scene.h"
 #include "play/AimPreview.h"

@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "platform/app/FrameLoop.h"
 #include "platform/app/Screen.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Random.h"
@@ -20,6 +19,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScenePass.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 
 namespace sp {

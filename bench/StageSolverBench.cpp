@@ -4,13 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include "data/MasterData.h"
-#include "platform/app/Sandbox.h"
 #include "platform/content/Content.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Scene.h"
-#include "play/StageSolver.h"
+#include "platform/shell/Sandbox.h"
+#include "qa/StageSolver.h"
 
 namespace sp {
 namespace {

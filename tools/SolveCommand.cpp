@@ -22,11 +22,11 @@
 #include "StageMap.h"
 #include "ToolCommand.h"
 #include "data/MasterData.h"
-#include "platform/app/Sandbox.h"
 #include "platform/core/ContentError.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Scene.h"
-#include "play/StageSolver.h"
+#include "platform/shell/Sandbox.h"
+#include "qa/StageSolver.h"
 
 namespace sp::tool {
 namespace {

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/app/Sandbox.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Screenshot.h"
 #include "platform/scene/Scene.h"
+#include "platform/shell/Sandbox.h"
 #include "play/FollowerController.h"
 
 namespace sp::tool {

@@ -10,7 +10,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Vector.h"
-#include "play/StageSolver.h"
+#include "qa/StageSolver.h"
 
 namespace sp::tool {
 

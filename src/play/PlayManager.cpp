@@ -21,7 +21,6 @@
 #include "play/FollowerController.h"
 #include "play/PlayerController.h"
 #include "play/ScreenPlacement.h"
-#include "screens/SceneKeeper.h"
 #include "services/DeviceFunc.h"
 #include "services/SoundPlayer.h"
 #include "toolkit/SystemFunc.h"
@@ -52,7 +51,6 @@ void Rebind(SceneObject* o) {
 void PlayManager::Awake() {
   play = gameObject().Find("Play");
   basis = gameObject().Find("Basis");
-  sceneKeeper = gameObject().GetComponent<SceneKeeper>();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -45,7 +45,7 @@ class PlayManager : public Component {
 
   Ref<SceneObject> play;         // the child "Play": the UI shown during play
   Ref<SceneObject> basis;        // the child "Basis": level labels, progress gauge, money
-  Ref<SceneKeeper> sceneKeeper;  // the screen flow on the same object (none in bare test scenes)
+  Ref<SceneKeeper> sceneKeeper;  // the screen flow on the same object, set by it (none in bare test scenes)
   StatusClass Status;
 
   void Awake() override;

@@ -51,6 +51,7 @@ void SceneKeeper::Awake() {
   retry = &self.Child("Retry");
   miss = &self.Child("Miss");
   playManager = &self.Require<PlayManager>();
+  playManager->sceneKeeper = this;  // the play side knows its screen flow without naming it
   ExtendedSystem::AdjustDisplay(self.Require<CanvasScaler>());
 }
 

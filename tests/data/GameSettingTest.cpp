@@ -5,7 +5,6 @@
 
 #include "data/GameSetting.h"
 #include "data/MasterData.h"
-#include "platform/app/FrameLoop.h"
 #include "platform/app/Screen.h"
 #include "platform/content/Content.h"
 #include "platform/content/Resources.h"
@@ -16,6 +15,7 @@
 #include "platform/gui/GuiRenderer.h"
 #include "platform/input/InputFeed.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 #include "platform/text/Culture.h"
 #include "platform/ui/Canvas.h"

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "input_text/InputSetting.h"
-#include "platform/app/FrameLoop.h"
 #include "platform/app/Screen.h"
 #include "platform/content/Content.h"
 #include "platform/content/Resources.h"
@@ -17,6 +16,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

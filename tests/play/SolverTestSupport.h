@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "data/MasterData.h"
-#include "platform/app/Sandbox.h"
 #include "platform/content/Content.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/routine/Routine.h"
+#include "platform/shell/Sandbox.h"
 #include "play/PlayManager.h"
 #include "play/PlayerController.h"
 

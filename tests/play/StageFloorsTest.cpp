@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "SolverTestSupport.h"
 #include "data/MasterData.h"
 #include "platform/content/Content.h"
 #include "platform/content/Resources.h"
@@ -21,8 +22,7 @@
 #include "platform/core/TextForm.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
-#include "play/StageSolver.h"
-#include "SolverTestSupport.h"
+#include "qa/StageSolver.h"
 
 namespace sp {
 namespace {

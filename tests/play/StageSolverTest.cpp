@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "SolverTestSupport.h"
 #include "data/MasterData.h"
-#include "platform/app/Sandbox.h"
 #include "platform/content/Content.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Scene.h"
+#include "platform/shell/Sandbox.h"
 #include "play/BossController.h"
 #include "play/PlayManager.h"
 #include "play/PlayerController.h"
-#include "play/StageSolver.h"
-#include "SolverTestSupport.h"
+#include "qa/StageSolver.h"
 
 namespace sp {
 namespace {

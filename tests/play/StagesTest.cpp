@@ -9,7 +9,6 @@
 
 #include "data/MasterData.h"
 #include "platform/anim/Animator.h"
-#include "platform/app/Sandbox.h"
 #include "platform/content/Content.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Time.h"
@@ -21,10 +20,11 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Scene.h"
+#include "platform/shell/Sandbox.h"
 #include "play/BossController.h"
 #include "play/FollowerController.h"
 #include "play/PlayerController.h"
-#include "play/StageSolver.h"
+#include "qa/StageSolver.h"
 
 namespace sp {
 namespace {

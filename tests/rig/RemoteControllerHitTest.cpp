@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/FrameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 #include "rig/RemoteController.h"
 

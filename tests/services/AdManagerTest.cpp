@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/app/App.h"
-#include "platform/app/FrameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/HouseAdService.h"
 #include "platform/services/ScriptedAdService.h"

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "../play/SolverTestSupport.h"
-#include "platform/app/Sandbox.h"
 #include "platform/content/Resources.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/scene/Scene.h"
+#include "platform/shell/Sandbox.h"
 #include "play/BossController.h"
 #include "play/PlayManager.h"
 #include "play/PlayerController.h"
-#include "play/StageSolver.h"
+#include "qa/StageSolver.h"
 #include "stage/PathMover.h"
 #include "stage/TurnMover.h"
 #include "stage/WallPush.h"

@@ -13,7 +13,6 @@
 #include "data/GameSetting.h"
 #include "data/MasterData.h"
 #include "platform/app/App.h"
-#include "platform/app/FrameLoop.h"
 #include "platform/app/Screen.h"
 #include "platform/content/Content.h"
 #include "platform/content/Resources.h"
@@ -24,9 +23,10 @@
 #include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Graphics.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/ServiceSetup.h"
-#include "play/Autoplay.h"
+#include "qa/Autoplay.h"
 
 namespace sp::test {
 
@@ -37,13 +37,13 @@ class HeadlessGame {
     std::string dataDir{};  // where prefs.json and analytics.jsonl go
     uint64_t seed = 1;
     RuntimePlatform platform = RuntimePlatform::Android;
-    bool autoplay = true;  // the built-in player plays
-    int levels = 0;        // and quits after this many levels (0: plays on)
-    int budget = 48;       // its look-ahead per aim; 0 aims at random
-    int sloppiness = 20;   // and how often it spoils an aim, per hundred
-    std::string replay{};  // an input file to replay (--input), or empty
-    std::string record{};  // where to record the input (--record), or empty
-    float gameSpeed = 1;   // the game's test speed (GameSetting's), seconds of play a second
+    bool autoplay = true;    // the built-in player plays
+    int levels = 0;          // and quits after this many levels (0: plays on)
+    int budget = 48;         // its look-ahead per aim; 0 aims at random
+    int sloppiness = 20;     // and how often it spoils an aim, per hundred
+    std::string replay{};    // an input file to replay (--input), or empty
+    std::string record{};    // where to record the input (--record), or empty
+    float gameSpeed = 1;     // the game's test speed (GameSetting's), seconds of play a second
     int screenWidth = 1080;  // the screen in pixels (a phone's, portrait)
     int screenHeight = 1920;
   };

@@ -9,6 +9,12 @@ namespace sp {
 SP_REGISTER_COMPONENT(Animator);
 
 namespace {
+std::function<std::unique_ptr<AnimationClips>()>& Maker() {
+  static std::function<std::unique_ptr<AnimationClips>()> make;
+  return make;
+}
+std::unique_ptr<AnimationClips> MakeClips() { return Maker() ? Maker()() : nullptr; }
+
 SceneObject* FindByName(SceneObject& under, std::string_view name) {
   for (size_t i = 0; i < under.childCount(); ++i) {
     SceneObject* c = under.child(i);
@@ -18,6 +24,8 @@ SceneObject* FindByName(SceneObject& under, std::string_view name) {
   return nullptr;
 }
 }  // namespace
+
+void Animator::UseClips(std::function<std::unique_ptr<AnimationClips>()> make) { Maker() = std::move(make); }
 
 float Animator::GetFloat(std::string_view name) const {
   auto it = floats_.find(name);
@@ -46,19 +54,34 @@ bool Animator::ConsumeTrigger(std::string_view name) {
   return true;
 }
 
+bool Animator::Fired(std::string_view name) {
+  auto it = triggerSerials_.find(name);
+  const int serial = it == triggerSerials_.end() ? 0 : it->second;
+  auto seen = firedSerials_.find(name);
+  if (seen == firedSerials_.end()) {
+    if (serial == 0) return false;
+    firedSerials_.emplace(std::string(name), serial);
+    return true;
+  }
+  if (seen->second == serial) return false;
+  seen->second = serial;
+  return true;
+}
+
 void Animator::Rebind() {
   floats_.clear();
   bools_.clear();
   triggers_.clear();
   triggerSerials_.clear();
-  seenAppeal_ = seenDeath_ = 0;
-  clip_ = ClipState{};
+  firedSerials_.clear();
   RestorePose();
+  clips_ = MakeClips();
   ++rebinds_;
 }
 
 void Animator::Bind() {
   bound_ = true;
+  if (!clips_) clips_ = MakeClips();
   SceneObject& self = gameObject();
   auto bind = [](Bound& b, SceneObject* o) {
     b.object = o;
@@ -68,45 +91,38 @@ void Animator::Bind() {
     }
   };
   bind(root_, self.parent() ? &self : nullptr);
-  for (int i = 0; i < static_cast<int>(RigPart::Count); ++i)
-    bind(parts_[i], FindByName(self, kRigPartNames[i]));
+  parts_.clear();
+  if (clips_)
+    for (const char* name : clips_->partNames()) bind(parts_.emplace_back(), FindByName(self, name));
+  offsets_.assign(parts_.size(), PartOffset{});
 }
 
-void Animator::Apply(const CharacterPose& pose) {
+void Animator::Apply(const PartOffset& root, const std::vector<PartOffset>& parts) {
   auto set = [](Bound& b, const PartOffset& off) {
     SceneObject* o = b.object.get();
     if (!o) return;
     o->transform().SetLocalPosition(b.restPosition + off.position);
     o->transform().SetLocalRotation(b.restRotation * off.rotation);
   };
-  set(root_, pose.root);
-  for (int i = 0; i < static_cast<int>(RigPart::Count); ++i) set(parts_[i], pose.parts[i]);
+  set(root_, root);
+  for (size_t i = 0; i < parts_.size(); ++i) set(parts_[i], parts[i]);
 }
 
 void Animator::RestorePose() {
   if (!bound_ || !posed_) return;
-  Apply(CharacterPose{});
+  Apply(PartOffset{}, std::vector<PartOffset>(parts_.size()));
   posed_ = false;
 }
 
 void Animator::Animate(float seconds) {
   if (!bound_) Bind();
-  clip_.speed = GetFloat("Speed");
-  auto serial = [&](std::string_view name) {
-    auto it = triggerSerials_.find(name);
-    return it == triggerSerials_.end() ? 0 : it->second;
-  };
-  if (int d = serial("Death"); d != seenDeath_) {
-    seenDeath_ = d;
-    CharacterClips::StartDeath(clip_);
-  }
-  if (int a = serial("Appeal"); a != seenAppeal_) {
-    seenAppeal_ = a;
-    CharacterClips::StartAppeal(clip_);
-  }
-  CharacterClips::Advance(clip_, seconds);
-  if (CharacterClips::Moving(clip_)) {
-    Apply(CharacterClips::Evaluate(clip_));
+  if (!clips_) return;
+  clips_->Advance(*this, seconds);
+  if (clips_->Moving()) {
+    PartOffset root;
+    offsets_.assign(parts_.size(), PartOffset{});
+    clips_->Evaluate(root, offsets_);
+    Apply(root, offsets_);
     posed_ = true;
   } else {
     RestorePose();  // once, when the last clip ends; otherwise others may move the parts freely

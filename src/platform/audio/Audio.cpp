@@ -8,7 +8,6 @@
 #include <set>
 #include <vector>
 
-#include "platform/app/FrameLoop.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SoundBank.h"
@@ -16,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/scene/FrameLoop.h"
 
 namespace sp::Audio {
 

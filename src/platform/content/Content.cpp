@@ -16,6 +16,7 @@
 #include "platform/scene/Fields.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneTemplates.h"
 
 namespace sp {
 
@@ -51,15 +52,29 @@ class JsonFieldReader final : public Fields {
 
   std::vector<PendingRef>& refs() { return refs_; }
 
-  void Field(std::string_view n, bool& v) override { Read(n, [&](const Json& j) { Expect(j.is_boolean(), n, "true or false"); v = j.get<bool>(); }); }
+  void Field(std::string_view n, bool& v) override {
+    Read(n, [&](const Json& j) {
+      Expect(j.is_boolean(), n, "true or false");
+      v = j.get<bool>();
+    });
+  }
   void Field(std::string_view n, int& v) override {
-    Read(n, [&](const Json& j) { Expect(j.is_number_integer(), n, "a whole number"); v = j.get<int>(); });
+    Read(n, [&](const Json& j) {
+      Expect(j.is_number_integer(), n, "a whole number");
+      v = j.get<int>();
+    });
   }
   void Field(std::string_view n, float& v) override {
-    Read(n, [&](const Json& j) { Expect(j.is_number(), n, "a number"); v = j.get<float>(); });
+    Read(n, [&](const Json& j) {
+      Expect(j.is_number(), n, "a number");
+      v = j.get<float>();
+    });
   }
   void Field(std::string_view n, std::string& v) override {
-    Read(n, [&](const Json& j) { Expect(j.is_string(), n, "a text"); v = j.get<std::string>(); });
+    Read(n, [&](const Json& j) {
+      Expect(j.is_string(), n, "a text");
+      v = j.get<std::string>();
+    });
   }
   void Field(std::string_view n, Vector2& v) override {
     Read(n, [&](const Json& j) {
@@ -181,7 +196,10 @@ class JsonFieldReader final : public Fields {
     if (!ok) Fail(where_, place_, "field '" + std::string(n) + "' of " + type_ + " must be " + what);
   }
   std::vector<float> Numbers(const Json& j, std::string_view n, size_t count) {
-    Expect(j.is_array() && j.size() == count, n, count == 2 ? "[x, y]" : count == 3 ? "[x, y, z]" : "a list of numbers");
+    Expect(j.is_array() && j.size() == count, n,
+           count == 2   ? "[x, y]"
+           : count == 3 ? "[x, y, z]"
+                        : "a list of numbers");
     std::vector<float> out;
     for (const auto& e : j) {
       Expect(e.is_number(), n, "a list of numbers");
@@ -350,7 +368,8 @@ SceneObject* BuildNode(const TemplateNode& n, Scene& scene, SceneObject* parent,
     if (!Resources::Find(n.templatePath, ".json"))
       Fail(st.t->where, n.place, "missing template '" + n.templatePath + "'");
     const Template& inner = Content::LoadTemplate(n.templatePath);
-    if (inner.roots.size() != 1) Fail(st.t->where, n.place, "'" + n.templatePath + "' is a scene, not a template");
+    if (inner.roots.size() != 1)
+      Fail(st.t->where, n.place, "'" + n.templatePath + "' is a scene, not a template");
     BuildState innerState{&inner, {}, st.depth};
     SceneObject* o = BuildNode(inner.roots[0], scene, parent, innerState);
     for (auto& r : innerState.refs) st.refs.push_back(std::move(r));
@@ -380,7 +399,8 @@ void ResolveRefs(SceneObject* root, BuildState& st) {
       SceneObject* owner = ownerObject;  // clang 14 lambdas cannot capture a structured binding
       auto resolve = [&](const std::string& path) -> SceneObject* {
         SceneObject* found = path.empty() ? root : root->Find(path);
-        if (!found) Fail(st.t->where, "", "no object at '" + path + "' for a reference on '" + owner->name() + "'");
+        if (!found)
+          Fail(st.t->where, "", "no object at '" + path + "' for a reference on '" + owner->name() + "'");
         return found;
       };
       if (r.single) *r.single = resolve(r.paths.at(0));
@@ -404,7 +424,8 @@ const Template& LoadTemplate(std::string_view resourcePath) {
 }
 
 SceneObject* Build(const Template& t, Scene& scene, SceneObject* parent) {
-  if (t.roots.size() != 1) throw ContentError(t.where + ": a scene file cannot be instantiated as a template");
+  if (t.roots.size() != 1)
+    throw ContentError(t.where + ": a scene file cannot be instantiated as a template");
   TemplateExpansion::CountObjects(t);  // a loop or a bomb fails here, before anything is made
   BuildState st{&t, {}, 0};
   SceneObject* root = BuildNode(t.roots[0], scene, parent, st);
@@ -456,6 +477,25 @@ std::vector<SceneObject*> BuildText(std::string_view text, std::string_view wher
 }
 
 void ClearCache() { Cache().clear(); }
+
+namespace {
+// The scene instantiates through this: the content room hands it over as the program starts.
+class ContentTemplates final : public SceneTemplates {
+ public:
+  const Template& Load(std::string_view resourcePath) override { return LoadTemplate(resourcePath); }
+  SceneObject* Build(const Template& t, Scene& scene, SceneObject* parent) override {
+    return Content::Build(t, scene, parent);
+  }
+  std::vector<SceneObject*> BuildScene(const Template& t, Scene& scene) override {
+    return Content::BuildScene(t, scene);
+  }
+};
+[[maybe_unused]] const bool kInstalled = [] {
+  static ContentTemplates templates;
+  SceneTemplates::Install(&templates);
+  return true;
+}();
+}  // namespace
 
 }  // namespace Content
 }  // namespace sp

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "platform/app/FrameLoop.h"
 #include "platform/app/Screen.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/GuiRenderer.h"
 #include "platform/render/Graphics.h"
+#include "platform/scene/FrameLoop.h"
 
 namespace sp::GuiPass {
 

@@ -1,11 +1,13 @@
 #include "platform/input/InputSystem.h"
 
-#include "platform/app/FrameLoop.h"
+#include <utility>
+#include <vector>
+
 #include "platform/core/Time.h"
 #include "platform/input/InputFeed.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputReplay.h"
-#include "platform/ui/UISelection.h"
+#include "platform/scene/FrameLoop.h"
 
 namespace sp::InputSystem {
 
@@ -20,6 +22,14 @@ struct System {
 System& S() {
   static System s;
   return s;
+}
+// Apart from the system, so that a room may add its listener while the program starts up.
+std::vector<std::function<void(const Input::FrameState&)>>& Listeners() {
+  static std::vector<std::function<void(const Input::FrameState&)>> listeners;
+  return listeners;
+}
+void Tell(const Input::FrameState& f) {
+  for (const auto& listener : Listeners()) listener(f);
 }
 }  // namespace
 
@@ -53,7 +63,11 @@ void Stop() {
   s.state.Reset();
   s.replay = InputReplay();
   Input::SetFrame({});
-  UISelection::SetPointerHeld(false);
+  Tell({});
+}
+
+void OnSnapshot(std::function<void(const Input::FrameState& frame)> listener) {
+  Listeners().push_back(std::move(listener));
 }
 
 void Feed(const PointerEvent& event) { S().state.Queue(event); }
@@ -70,10 +84,7 @@ void Snapshot(uint64_t frame) {
   f.position = Vector3(s.state.pointerPosition());
   f.keysDown = s.state.keys();
   Input::SetFrame(f);
-  // The UI selection follows the press before any callback of the frame runs, so every reader
-  // of this frame (and a full-screen overlay holding the input) sees the same selection.
-  if (f.pointerDown) UISelection::Press(s.state.pointerPosition());
-  UISelection::SetPointerHeld(f.pointerHeld);
+  Tell(f);
 }
 
 }  // namespace sp::InputSystem

@@ -4,8 +4,10 @@
 // queries of Input.h (Input::SetFrame); the window feeds live events between frames; an --input
 // script and a --record file go through the same state.
 
+#include <functional>
 #include <string>
 
+#include "platform/input/InputFeed.h"
 #include "platform/input/InputState.h"
 
 namespace sp::InputSystem {
@@ -29,9 +31,14 @@ void Stop();
 // writes it down with them.
 void Feed(const PointerEvent& event);
 
+// Work that follows every snapshot, still in the input phase and before any callback of the
+// frame: the UI takes its presses here, so that every reader of the frame sees the same
+// selection. Stop hands the listeners an empty frame (nothing held). Runs in the order added.
+void OnSnapshot(std::function<void(const Input::FrameState& frame)> listener);
+
 // Takes this frame's snapshot: queues the replay's events of `frame`, then BeginFrame, and
-// hands the result to Input::SetFrame. Start's hook calls it with the frame count; tests that
-// run frames by hand may call it themselves.
+// hands the result to Input::SetFrame and to the OnSnapshot listeners. Start's hook calls it with the frame
+// count; tests that run frames by hand may call it themselves.
 void Snapshot(uint64_t frame);
 
 }  // namespace sp::InputSystem

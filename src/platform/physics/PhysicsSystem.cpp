@@ -4,11 +4,11 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/app/FrameLoop.h"
 #include "platform/core/Time.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 

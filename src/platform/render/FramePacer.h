@@ -17,6 +17,9 @@ class FramePacer {
 
   // How long to wait, in seconds, before presenting a frame whose work ended at `now`.
   double DelayBeforePresent(double now);
+  // Holds the frame for `seconds` before it is shown. In the browser the page's frame clock does
+  // the waiting, and this returns at once (FramePacerWait_web.cpp).
+  static void WaitBeforePresent(double seconds);
 
  private:
   int targetFrameRate_ = -1;

@@ -4,8 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/app/FrameDriver.h"
-#include "platform/app/FrameLoop.h"
 #include "platform/app/Screen.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunFaults.h"
@@ -19,6 +17,7 @@
 #include "platform/render/ScenePass.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Window.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 
 namespace sp::Graphics {
@@ -104,7 +103,7 @@ void Present() {
     s.window->SetSwapInterval(s.pacer.swapInterval());
   double delay = s.options.pace ? s.pacer.DelayBeforePresent(Now()) : 0;
   if (!s.drewFrame) delay = std::max(delay, 0.05);  // in the background: idle, do not spin
-  FrameDriver::WaitBeforePresent(delay);
+  FramePacer::WaitBeforePresent(delay);
   if (s.drewFrame) s.window->Swap();
 }
 

@@ -5,6 +5,8 @@
 namespace sp::Layers {
 
 namespace {
+void (*gLoader)() = nullptr;  // constant-initialised: the content room may set it first
+
 std::array<std::string, kCount>& Names() {
   static std::array<std::string, kCount> names = [] {
     std::array<std::string, kCount> n;
@@ -13,16 +15,18 @@ std::array<std::string, kCount>& Names() {
     n[2] = "Ignore Raycast";
     n[4] = "Water";
     n[5] = "UI";
-    n[6] = "Stage";
-    n[7] = "Object";
-    n[8] = "Follower";
-    n[9] = "Player";
-    n[10] = "Character";
     return n;
   }();
+  static bool loaded = false;
+  if (!loaded && gLoader) {
+    loaded = true;  // before the loader runs: it defines names through this table
+    gLoader();
+  }
   return names;
 }
 }  // namespace
+
+void SetLoader(void (*load)()) { gLoader = load; }
 
 int NameToLayer(std::string_view name) {
   for (int i = 0; i < kCount; ++i)

@@ -1,6 +1,7 @@
 #pragma once
-// Named physics and drawing layers, 0 to 31. The defaults below can be extended by content
-// (assets/Settings/Physics.json names further layers and the collision matrix).
+// Named physics and drawing layers, 0 to 31. The engine names 0 Default, 1 TransparentFX,
+// 2 Ignore Raycast, 4 Water and 5 UI; the game's own come from assets/Settings/Layers.json, read
+// by the content room the first time a name is asked for (and Physics.json may name more).
 
 #include <initializer_list>
 #include <string>
@@ -17,5 +18,7 @@ std::string LayerToName(int layer);
 // A bit mask of the named layers (unknown names are left out).
 int GetMask(std::initializer_list<std::string_view> names);
 void Define(int layer, std::string name);
+// What reads the game's names, once, before the first name is looked up (content/LayerNames.cpp).
+void SetLoader(void (*load)());
 
 }  // namespace sp::Layers

@@ -2,15 +2,24 @@
 
 #include <algorithm>
 
-#include "platform/content/Content.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunFaults.h"
+#include "platform/scene/SceneTemplates.h"
 
 namespace sp {
 
 namespace {
 Scene* gCurrent = nullptr;
+SceneTemplates* gTemplates = nullptr;  // constant-initialised: the content room may set it first
+
+SceneTemplates& Templates() {
+  if (!gTemplates) throw ContentError("this program reads no templates");
+  return *gTemplates;
 }
+}  // namespace
+
+SceneTemplates* SceneTemplates::Installed() { return gTemplates; }
+void SceneTemplates::Install(SceneTemplates* templates) { gTemplates = templates; }
 
 Scene::Scene() : previous_(gCurrent) { gCurrent = this; }
 
@@ -70,16 +79,18 @@ SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject* Scene::Instantiate(std::string_view resourcePath, SceneObject* parent) {
-  const Template& t = Content::LoadTemplate(resourcePath);
-  SceneObject* root = Content::Build(t, *this, parent);
+  SceneTemplates& templates = Templates();
+  const Template& t = templates.Load(resourcePath);
+  SceneObject* root = templates.Build(t, *this, parent);
   Wake(root);
   return root;
 }
 
 SceneObject* Scene::Instantiate(std::string_view resourcePath, Vector3 position, Quaternion rotation,
                                 SceneObject* parent) {
-  const Template& t = Content::LoadTemplate(resourcePath);
-  SceneObject* root = Content::Build(t, *this, parent);
+  SceneTemplates& templates = Templates();
+  const Template& t = templates.Load(resourcePath);
+  SceneObject* root = templates.Build(t, *this, parent);
   root->transform().SetPosition(position);
   root->transform().SetRotation(rotation);
   Wake(root);
@@ -213,12 +224,13 @@ void Scene::DontDestroyOnLoad(SceneObject* object) {
 }
 
 void Scene::LoadScene(std::string_view resourcePath) {
-  const Template& t = Content::LoadTemplate(resourcePath);
+  SceneTemplates& templates = Templates();
+  const Template& t = templates.Load(resourcePath);
   std::vector<SceneObject*> old;
   for (auto& r : roots_)
     if (!r->persistent_) old.push_back(r.get());
   for (SceneObject* o : old) DestroyImmediate(o);
-  std::vector<SceneObject*> built = Content::BuildScene(t, *this);
+  std::vector<SceneObject*> built = templates.BuildScene(t, *this);
   for (SceneObject* o : built) Wake(o);
 }
 

@@ -1,7 +1,7 @@
 #include "platform/services/AdService.h"
 
-#include "platform/app/FrameLoop.h"
 #include "platform/core/Time.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/services/NullAdService.h"
 
 namespace sp {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/app/FrameLoop.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/SpriteAtlas.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/input/InputSystem.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -17,6 +18,17 @@ Ref<SceneObject>& Selected() {
   return s;
 }
 bool gHeld = false;
+
+// The selection follows the press in the frame's input phase, before any callback of the frame
+// runs, so every reader of the frame (and a full-screen overlay holding the input) sees the
+// same selection.
+[[maybe_unused]] const bool kTakesPresses = [] {
+  InputSystem::OnSnapshot([](const Input::FrameState& f) {
+    if (f.pointerDown) Press(Vector2(f.position.x, f.position.y));
+    SetPointerHeld(f.pointerHeld);
+  });
+  return true;
+}();
 
 // Depth-first over the canvas in sibling order, as the UI is drawn: later graphics are drawn on
 // top, so the last hit found is the top-most. Inactive objects and disabled graphics catch nothing.

@@ -1,7 +1,7 @@
 #pragma once
 // The UI layer's one selected element. A press on a raycast-target graphic selects its nearest
 // selectable ancestor (the top-most graphic under the press is taken first); a press anywhere
-// else clears the selection. The frame loop runs Press at the moment the pointer goes down,
+// else clears the selection. The input phase runs Press at the moment the pointer goes down,
 // before the frame's callbacks, so that they all see this frame's selection.
 
 #include "platform/core/Vector.h"

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/app/CommandLine.h"
+#include "platform/shell/CommandLine.h"
 
 namespace sp {
 namespace {

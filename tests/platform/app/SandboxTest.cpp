@@ -2,7 +2,6 @@
 // scene and physics world back exactly as they were.
 #include <gtest/gtest.h>
 
-#include "platform/app/Sandbox.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -11,6 +10,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Scene.h"
+#include "platform/shell/Sandbox.h"
 
 namespace sp {
 namespace {

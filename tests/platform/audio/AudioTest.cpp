@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "../../support/TempDir.h"
-#include "platform/app/FrameLoop.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 
 namespace sp {

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/app/FrameLoop.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputReplay.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 
 namespace sp {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/FrameLoop.h"
 #include "platform/content/Content.h"
 #include "platform/content/Resources.h"
 #include "platform/core/ContentError.h"
@@ -17,6 +16,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Scene.h"
 

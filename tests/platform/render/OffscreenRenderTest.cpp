@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/FrameLoop.h"
 #include "platform/app/Screen.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Time.h"
@@ -24,6 +23,7 @@
 #include "platform/render/Screenshot.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Window.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 
 namespace sp {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/app/FrameLoop.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/render/ParticleSim.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ScenePass.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 
 namespace sp {

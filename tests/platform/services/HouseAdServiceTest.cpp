@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/FrameLoop.h"
 #include "platform/app/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputFeed.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/HouseAdService.h"
 #include "platform/ui/Canvas.h"

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
-#include "platform/app/FrameLoop.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/gui/Gui.h"
@@ -11,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

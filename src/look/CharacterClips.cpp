@@ -1,7 +1,10 @@
-#include "platform/anim/CharacterClips.h"
+#include "look/CharacterClips.h"
 
 #include <cmath>
+#include <memory>
+#include <span>
 
+#include "platform/anim/Animator.h"
 #include "platform/core/Mathf.h"
 
 namespace sp::CharacterClips {
@@ -78,5 +81,33 @@ CharacterPose Evaluate(const ClipState& s) {
   p.root.position = {0, 0.05f * Mathf::Clamp01(speed / 2.5f) * std::fabs(std::sin(s.runPhase)), 0};
   return p;
 }
+
+namespace {
+// What every animator plays: the clips above, started by the animator's triggers.
+class CharacterClipSet final : public AnimationClips {
+ public:
+  std::span<const char* const> partNames() const override { return kRigPartNames; }
+  void Advance(Animator& animator, float seconds) override {
+    state_.speed = animator.GetFloat("Speed");
+    if (animator.Fired("Death")) StartDeath(state_);
+    if (animator.Fired("Appeal")) StartAppeal(state_);
+    CharacterClips::Advance(state_, seconds);
+  }
+  bool Moving() const override { return CharacterClips::Moving(state_); }
+  void Evaluate(PartOffset& root, std::span<PartOffset> parts) const override {
+    const CharacterPose pose = CharacterClips::Evaluate(state_);
+    root = pose.root;
+    for (size_t i = 0; i < parts.size(); ++i) parts[i] = pose.parts[i];
+  }
+
+ private:
+  ClipState state_;
+};
+
+[[maybe_unused]] const bool kPlayed = [] {
+  Animator::UseClips([] { return std::make_unique<CharacterClipSet>(); });
+  return true;
+}();
+}  // namespace
 
 }  // namespace sp::CharacterClips

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "look/CharacterClips.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Scene.h"

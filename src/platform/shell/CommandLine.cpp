@@ -1,4 +1,4 @@
-#include "platform/app/CommandLine.h"
+#include "platform/shell/CommandLine.h"
 
 #include <charconv>
 #include <cmath>

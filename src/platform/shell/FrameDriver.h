@@ -17,10 +17,6 @@ namespace sp::FrameDriver {
 // made: in the browser, as many as fit in a share of each of the page's frames.
 void Run(std::function<bool(float seconds)> frame, std::function<void()> finish, bool unpaced = false);
 
-// Holds the frame for `seconds` before it is shown, to keep to the target frame rate. In the
-// browser the page's frame clock does the waiting, and this returns at once.
-void WaitBeforePresent(double seconds);
-
 // The longest frame time handed to a frame: a stall never turns into one huge step.
 inline constexpr float kLongestFrame = 0.1f;
 

@@ -1,8 +1,7 @@
-#include "platform/app/FrameDriver.h"
+#include "platform/shell/FrameDriver.h"
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 namespace sp::FrameDriver {
 
@@ -16,10 +15,6 @@ void Run(std::function<bool(float seconds)> frame, std::function<void()> finish,
     last = now;
   }
   finish();
-}
-
-void WaitBeforePresent(double seconds) {
-  if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
 }  // namespace sp::FrameDriver

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/app/FrameDriver.h"
 #include "platform/core/Time.h"
+#include "platform/shell/FrameDriver.h"
 
 // The browser's frame clock calls Tick once per refresh of the display (60 or 120 times a second
 // on most phones). The game keeps to its own target frame rate by letting early ticks pass.
@@ -117,7 +117,5 @@ void Run(std::function<bool(float seconds)> frame, std::function<void()> finish,
   // caller's set-up has put everything the frames use where it outlives this call.
   emscripten_set_main_loop(Tick, 0, EM_FALSE);
 }
-
-void WaitBeforePresent(double) {}
 
 }  // namespace sp::FrameDriver

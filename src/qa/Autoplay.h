@@ -24,6 +24,7 @@
 namespace sp {
 
 class PlayManager;
+class Scene;
 
 class Autoplay : public Component {
   SP_COMPONENT(Autoplay)
@@ -39,6 +40,11 @@ class Autoplay : public Component {
   int budget = 48;
   // Of every hundred aims, how many it spoils by a few degrees.
   int sloppiness = 20;
+
+  // Puts a built-in player on an object of its own that outlives scene loads: the program's
+  // --autoplay. `levels` > 0 has it quit after that many levels (or a lost one) and tell what it
+  // does.
+  static Autoplay& AddTo(Scene& scene, int levels);
 
   void LateUpdate() override;
   // Authored: levels, report, budget, sloppiness.
@@ -67,8 +73,8 @@ class Autoplay : public Component {
 
   std::deque<Planned> plan_;
   ScreenType screen_ = ScreenType::None;
-  double since_ = 0;    // game time at which the present situation began
-  bool acted_ = false;  // already acted on the present screen
+  double since_ = 0;      // game time at which the present situation began
+  bool acted_ = false;    // already acted on the present screen
   bool pressed_ = false;  // and that act was a press
   double actedAt_ = 0;
   bool aimed_ = false;  // an aim is planned and its launch has not begun

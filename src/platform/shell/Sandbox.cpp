@@ -1,4 +1,4 @@
-#include "platform/app/Sandbox.h"
+#include "platform/shell/Sandbox.h"
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"

@@ -1,8 +1,9 @@
-#include "play/Autoplay.h"
+#include "qa/Autoplay.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -22,7 +23,7 @@
 #include "platform/ui/UISelection.h"
 #include "play/PlayManager.h"
 #include "play/PlayerController.h"
-#include "play/StageSolver.h"
+#include "qa/StageSolver.h"
 
 namespace sp {
 
@@ -69,6 +70,17 @@ bool OnAButton(Vector2 screenPoint) {
 }
 
 }  // namespace
+
+Autoplay& Autoplay::AddTo(Scene& scene, int levels) {
+  auto player = std::make_unique<Autoplay>();
+  player->levels = levels;
+  player->report = levels > 0;
+  Autoplay& added = *player;
+  SceneObject* o = scene.CreateObject("Autoplay");
+  scene.DontDestroyOnLoad(o);
+  o->AddComponent(std::move(player));
+  return added;
+}
 
 void Autoplay::AuthoredFields(Fields& f) {
   f.Field("levels", levels);

@@ -5,9 +5,22 @@
 // content error caught in a frame (the frame goes on) still ends the run with 3, and an output
 // file (--log, --record, a screenshot) that could not be written during it with 2.
 
+#include <functional>
+
+namespace sp {
+class Scene;
+}
+
 namespace sp::Runner {
 
-int Main(int argc, char** argv);
+// What the game adds once the main scene is loaded, before the first frame: the program's own
+// objects that no scene file holds. `autoplayLevels` asks for the built-in player: −1 none, 0 one
+// that plays on, N one that quits after N levels and tells what it does. A ContentError it
+// throws stops the start as broken content does.
+using StartHook = std::function<void(Scene& scene, int autoplayLevels)>;
+
+// Without a start hook, --autoplay is refused as a content error (this build has no player).
+int Main(int argc, char** argv, const StartHook& startGame = {});
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitBadArguments = 2;

@@ -1,4 +1,4 @@
-#include "platform/app/Runner.h"
+#include "platform/shell/Runner.h"
 
 #include <unistd.h>
 
@@ -13,9 +13,6 @@
 #include <vector>
 
 #include "platform/app/App.h"
-#include "platform/app/CommandLine.h"
-#include "platform/app/FrameDriver.h"
-#include "platform/app/FrameLoop.h"
 #include "platform/app/Screen.h"
 #include "platform/app/StoreSettings.h"
 #include "platform/audio/Audio.h"
@@ -32,11 +29,12 @@
 #include "platform/prefs/DataDirLock.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Graphics.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/Fields.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/ServiceSetup.h"
+#include "platform/shell/CommandLine.h"
+#include "platform/shell/FrameDriver.h"
 #include "platform/text/Culture.h"
 #include "platform/ui/UIPass.h"
 
@@ -106,55 +104,6 @@ int Configure(const Options& o, DataDirLock& dataLock) {
   return -1;
 }
 
-// Sets whole-number and true-or-false fields of a component by name, as a template would.
-class FieldSetter final : public Fields {
- public:
-  explicit FieldSetter(std::vector<std::pair<std::string, int>> values) : values_(std::move(values)) {}
-  void Field(std::string_view name, bool& v) override {
-    if (const int* x = Find(name)) v = *x != 0;
-  }
-  void Field(std::string_view name, int& v) override {
-    if (const int* x = Find(name)) v = *x;
-  }
-  void Field(std::string_view, float&) override {}
-  void Field(std::string_view, std::string&) override {}
-  void Field(std::string_view, Vector2&) override {}
-  void Field(std::string_view, Vector3&) override {}
-  void Field(std::string_view, Color&) override {}
-  void Field(std::string_view, std::vector<float>&) override {}
-  void Field(std::string_view, std::vector<std::string>&) override {}
-  void Field(std::string_view, std::vector<Vector3>&) override {}
-  void Field(std::string_view, Ref<SceneObject>&) override {}
-  void Field(std::string_view, std::vector<Ref<SceneObject>>&) override {}
-  void EnumField(std::string_view, int&, const std::string_view*, int) override {}
-
- protected:
-  bool BeginGroup(std::string_view) override { return false; }
-  void EndGroup() override {}
-
- private:
-  const int* Find(std::string_view name) const {
-    for (const auto& [n, v] : values_)
-      if (n == name) return &v;
-    return nullptr;
-  }
-  std::vector<std::pair<std::string, int>> values_;
-};
-
-// The game's built-in player (the component "Autoplay"), on an object of its own that outlives
-// scene loads. `levels` > 0 has it quit after that many levels (or a lost one) and tell what it
-// does. False when this build has no such component.
-bool AddAutoplay(Scene& scene, int levels) {
-  std::unique_ptr<Component> player = ComponentRegistry::Create("Autoplay");
-  if (!player) return false;
-  FieldSetter settings({{"levels", levels}, {"report", levels > 0 ? 1 : 0}});
-  player->AuthoredFields(settings);
-  SceneObject* o = scene.CreateObject("Autoplay");
-  scene.DontDestroyOnLoad(o);
-  o->AddComponent(std::move(player));
-  return true;
-}
-
 // Runs the frames of `scene` until --frames is reached, the game quits or the window is closed,
 // then `finish`. Headless frames last the fixed --dt; a window's frames last what they took
 // (paced by the frame pacer), capped so that a stall does not turn into one huge step. A
@@ -188,7 +137,7 @@ int CodeAfterRun() {
 
 }  // namespace
 
-int Main(int argc, char** argv) {
+int Main(int argc, char** argv, const StartHook& startGame) {
   CommandLine::Result parsed = CommandLine::Parse(argc, argv);
   if (!parsed.Ok()) {
     std::fprintf(stderr, "%s\n", parsed.error.c_str());  // already names the program
@@ -247,14 +196,16 @@ int Main(int argc, char** argv) {
     // The sounds are made here and checked like the rest of the content; no output is no error.
     Audio::Start({.device = !headless, .muted = o.mute});
     scene->LoadScene(kMainScene);
-    if (autoplayLevels >= 0 && !AddAutoplay(*scene, autoplayLevels))
+    if (startGame)
+      startGame(*scene, autoplayLevels);
+    else if (autoplayLevels >= 0)
       throw ContentError("--autoplay: this build has no built-in player");
   } catch (const ContentError& e) {
     code = Fail(kExitContentError, e.what());
   }
   auto finish = [] {
     if (code == kExitOk) code = CodeAfterRun();  // what the frames rode out still counts
-    ServiceSetup::Uninstall();  // the house ads' objects go while their scene is still here
+    ServiceSetup::Uninstall();                   // the house ads' objects go while their scene is still here
     scene.reset();
     Audio::Stop();  // completes the --audio-out file
     InputSystem::Stop();

@@ -1,4 +1,4 @@
-#include "play/StageSolver.h"
+#include "qa/StageSolver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,13 +6,13 @@
 #include <string>
 
 #include "data/MasterData.h"
-#include "platform/app/Sandbox.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
+#include "platform/shell/Sandbox.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

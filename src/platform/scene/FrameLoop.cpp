@@ -1,4 +1,4 @@
-#include "platform/app/FrameLoop.h"
+#include "platform/scene/FrameLoop.h"
 
 #include <map>
 #include <vector>

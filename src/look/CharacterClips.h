@@ -2,8 +2,10 @@
 // The procedural clips of the game's simple characters, as plain maths: a run cycle whose pace
 // and swing grow with "Speed", a cheer of two hops with raised arms for "Appeal", and a fall on
 // the back for "Death" that holds until the controller is reset. The result is an offset per
-// part on top of its rest pose; the Animator applies it to the parts it finds by name.
+// part on top of its rest pose; every Animator plays them (registered as the program starts) on
+// the parts it finds by name.
 
+#include "platform/anim/AnimationClips.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector.h"
 
@@ -20,11 +22,6 @@ struct ClipState {
   float runPhase = 0;     // radians of the stride cycle
   float appealTime = -1;  // seconds since "Appeal" started; negative when not cheering
   float deathTime = -1;   // seconds since "Death" started; negative while alive
-};
-
-struct PartOffset {
-  Vector3 position;     // added to the rest position (parent space)
-  Quaternion rotation;  // applied after the rest rotation
 };
 
 struct CharacterPose {

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "../tests/support/HeadlessGame.h"
 #include "data/MasterData.h"
 #include "platform/app/App.h"
 #include "play/PlayManager.h"
 #include "play/PlayerController.h"
+#include "qa/HeadlessGame.h"
 
 namespace sp {
 namespace {

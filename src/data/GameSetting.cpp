@@ -10,6 +10,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SingleInstance.h"
 #include "platform/text/Culture.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/UISelection.h"
@@ -18,20 +19,9 @@ namespace sp {
 
 SP_REGISTER_COMPONENT(GameSetting);
 
-namespace {
+namespace {}  // namespace
 
-Ref<GameSetting>& Registered() {
-  static Ref<GameSetting> instance;
-  return instance;
-}
-
-}  // namespace
-
-GameSetting* GameSetting::Instance() {
-  Ref<GameSetting>& instance = Registered();
-  if (!instance && Scene::HasCurrent()) instance = Scene::Current().FindObjectOfType<GameSetting>();
-  return instance.get();
-}
+GameSetting* GameSetting::Instance() { return SingleInstance<GameSetting>::Get(); }
 
 void GameSetting::AuthoredFields(Fields& f) {
   f.Group("Build", [&] {
@@ -54,8 +44,7 @@ void GameSetting::AuthoredFields(Fields& f) {
 
 void GameSetting::Awake() {
   // A later one removes its object at the end of the frame and still applies its switches.
-  if (!Registered()) {
-    Registered() = this;
+  if (SingleInstance<GameSetting>::Claim(this)) {
     DontDestroyOnLoad(&gameObject());
   } else {
     Destroy(&gameObject());

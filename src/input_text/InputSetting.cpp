@@ -11,6 +11,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SingleInstance.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISelection.h"
@@ -20,11 +21,6 @@ namespace sp {
 SP_REGISTER_COMPONENT(InputSetting);
 
 namespace {
-
-Ref<InputSetting>& Registered() {
-  static Ref<InputSetting> instance;
-  return instance;
-}
 
 bool Selected(const SceneObject* target) { return UISelection::current() == target; }
 
@@ -44,18 +40,13 @@ SceneObject* CreateEffect() {
 
 }  // namespace
 
-InputSetting* InputSetting::Instance() {
-  Ref<InputSetting>& instance = Registered();
-  if (!instance && Scene::HasCurrent()) instance = Scene::Current().FindObjectOfType<InputSetting>();
-  return instance.get();
-}
+InputSetting* InputSetting::Instance() { return SingleInstance<InputSetting>::Get(); }
 
 void InputSetting::Awake() {
-  if (Registered()) {
+  if (!SingleInstance<InputSetting>::Claim(this)) {
     Destroy(&gameObject());
     return;
   }
-  Registered() = this;
   DontDestroyOnLoad(&gameObject());
 }
 

@@ -8,6 +8,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SingleInstance.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/FontLibrary.h"
 #include "toolkit/SystemFunc.h"
@@ -43,25 +44,15 @@ LocalizeSetting::LanguageDic() {
   return dic;
 }
 
-Ref<LocalizeSetting>& LocalizeSetting::Stored() {
-  static Ref<LocalizeSetting> stored;
-  return stored;
-}
-
-LocalizeSetting* LocalizeSetting::Instance() {
-  Ref<LocalizeSetting>& stored = Stored();
-  if (!stored && Scene::HasCurrent()) stored = Scene::Current().FindObjectOfType<LocalizeSetting>();
-  return stored.get();
-}
+LocalizeSetting* LocalizeSetting::Instance() { return SingleInstance<LocalizeSetting>::Get(); }
 
 void LocalizeSetting::Awake() {
   // A second setting (a scene loaded again) removes its object but still picks its language,
   // so whatever reads it in the meantime sees the same choice. The stored one may be this very
   // setting, found by an Instance look-up from an earlier creation step in the same wake.
-  if (Stored() && Stored().get() != this) {
+  if (!SingleInstance<LocalizeSetting>::Claim(this)) {
     gameObject().scene().Destroy(&gameObject());
   } else {
-    Stored() = this;
     gameObject().scene().DontDestroyOnLoad(&gameObject());
   }
 

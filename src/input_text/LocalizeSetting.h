@@ -105,9 +105,6 @@ class LocalizeSetting : public Component {
 
   void Awake() override;
   void AuthoredFields(Fields& f) override;
-
- private:
-  static Ref<LocalizeSetting>& Stored();
 };
 
 }  // namespace sp

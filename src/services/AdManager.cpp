@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SingleInstance.h"
 #include "platform/services/ServiceSettings.h"
 
 namespace sp {
@@ -11,11 +12,6 @@ namespace sp {
 SP_REGISTER_COMPONENT(AdManager);
 
 namespace {
-
-Ref<AdManager>& Registered() {
-  static Ref<AdManager> instance;
-  return instance;
-}
 
 // The handler of the service-initialised event: made once for the process and reused.
 const ServiceEvent<AdServiceConfiguration>::Handler& InitializedHandler() {
@@ -25,11 +21,7 @@ const ServiceEvent<AdServiceConfiguration>::Handler& InitializedHandler() {
 
 }  // namespace
 
-AdManager* AdManager::Instance() {
-  Ref<AdManager>& instance = Registered();
-  if (!instance && Scene::HasCurrent()) instance = Scene::Current().FindObjectOfType<AdManager>();
-  return instance.get();
-}
+AdManager* AdManager::Instance() { return SingleInstance<AdManager>::Get(); }
 
 bool AdManager::MobilePlatform() {
   RuntimePlatform p = App::Platform();
@@ -52,8 +44,7 @@ const AdManager::IdClass* AdManager::CurrentRecord() const {
 void AdManager::Awake() {
   // The first one is kept for the whole run; a later one removes its object at the end of
   // the frame but still goes on with its set-up.
-  if (!Registered()) {
-    Registered() = this;
+  if (SingleInstance<AdManager>::Claim(this)) {
     DontDestroyOnLoad(&gameObject());
   } else {
     Destroy(&gameObject());
@@ -76,7 +67,7 @@ void AdManager::Awake() {
 
 void AdManager::OnDestroy() {
   subscriptions_.clear();
-  if (Registered().get() == this) Registered().Reset();
+  SingleInstance<AdManager>::Release(this);
 }
 
 // ---- set-up ----

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SingleInstance.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/text/Culture.h"
@@ -12,27 +13,15 @@ namespace sp {
 
 SP_REGISTER_COMPONENT(AnalyticsManager);
 
-namespace {
+namespace {}  // namespace
 
-Ref<AnalyticsManager>& Registered() {
-  static Ref<AnalyticsManager> instance;
-  return instance;
-}
-
-}  // namespace
-
-AnalyticsManager* AnalyticsManager::Instance() {
-  Ref<AnalyticsManager>& instance = Registered();
-  if (!instance && Scene::HasCurrent()) instance = Scene::Current().FindObjectOfType<AnalyticsManager>();
-  return instance.get();
-}
+AnalyticsManager* AnalyticsManager::Instance() { return SingleInstance<AnalyticsManager>::Get(); }
 
 void AnalyticsManager::Awake() {
-  if (Registered()) {
+  if (!SingleInstance<AnalyticsManager>::Claim(this)) {
     Destroy(&gameObject());
     return;
   }
-  Registered() = this;
   DontDestroyOnLoad(&gameObject());
   const ServiceSettings& settings = ServiceSettings::Current();
   trackerKey = settings.trackerKey;
@@ -42,13 +31,11 @@ void AnalyticsManager::Awake() {
 
 void AnalyticsManager::Start() {
   // A second instance has stopped in Awake; its Start may still come before its object goes.
-  if (Registered().get() != this) return;
+  if (!SingleInstance<AnalyticsManager>::Holds(this)) return;
   InitializeTracker();
 }
 
-void AnalyticsManager::OnDestroy() {
-  if (Registered().get() == this) Registered().Reset();
-}
+void AnalyticsManager::OnDestroy() { SingleInstance<AnalyticsManager>::Release(this); }
 
 void AnalyticsManager::InitializeTracker() {
   Log::Write("InitializeTracker");

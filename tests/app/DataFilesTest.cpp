@@ -13,19 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "../support/Command.h"
+#include "../support/Files.h"
 #include "../support/TempDir.h"
 
 namespace sp {
 namespace {
 
-namespace fs = std::filesystem;
+using test::ReadAll;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+namespace fs = std::filesystem;
 
 unsigned Mode(const std::string& path) {
   struct stat st {};
@@ -67,13 +64,9 @@ TEST(DataFiles, AreTheUsersOnlyAndHoldNoSecret) {
   for (const Secret& s : kSecrets) cmd += std::string(" ") + s.variable + "=" + s.value;
   cmd += std::string(" ") + SP_GAME_EXE + " --headless --autoplay --frames 300 --platform android --assets " +
          assets + " --data-dir " + data + " --log " + log + " --record " + record + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string output;
-  std::array<char, 512> buf{};
-  while (fgets(buf.data(), buf.size(), p)) output += buf.data();
-  int status = pclose(p);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  const test::CommandRun run = test::RunCommand(cmd);
+  const std::string& output = run.output;
+  ASSERT_EQ(run.exitCode, 0) << output;
 
   // Readable by the user only: the folders made for the data, and every file written.
   EXPECT_EQ(Mode(dir.File("made")), 0700u);

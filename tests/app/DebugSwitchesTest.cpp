@@ -9,17 +9,13 @@
 #include <string>
 
 #include "../support/Command.h"
+#include "../support/Files.h"
 #include "../support/TempDir.h"
 
 namespace sp {
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadAll;
 
 // The game's own main scene with one authored text replaced, in `folder`/Scene/Main.json.
 void WriteMainScene(const std::string& folder, const std::string& from, const std::string& to) {

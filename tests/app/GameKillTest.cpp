@@ -20,12 +20,15 @@
 #include <sstream>
 #include <string>
 
-#include "../support/HeadlessGame.h"
+#include "../support/Files.h"
 #include "../support/TempDir.h"
 #include "platform/prefs/PrefsStore.h"
+#include "qa/HeadlessGame.h"
 
 namespace sp {
 namespace {
+
+using test::ReadAll;
 
 constexpr const char* kChild = "SP_KILL_CHILD";  // the data folder of the child's game
 constexpr int kDefaultRounds = 100;
@@ -41,13 +44,6 @@ constexpr int kDefaultRounds = 100;
   options.gameSpeed = 3;
   test::HeadlessGame game(options);
   for (;;) game.Frame();
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 int Rounds() {

@@ -25,7 +25,7 @@
 #include <string>
 #include <utility>
 
-#include "../support/HeadlessGame.h"
+#include "../support/Command.h"
 #include "../support/TempDir.h"
 #include "data/MasterData.h"
 #include "platform/core/Time.h"
@@ -33,6 +33,7 @@
 #include "platform/scene/Object.h"
 #include "platform/ui/UISelection.h"
 #include "play/PlayManager.h"
+#include "qa/HeadlessGame.h"
 
 namespace sp {
 namespace {
@@ -203,13 +204,9 @@ TEST(Soak, RandomAimsLeaveNoObjectsAndNoMemoryBehind) {
   std::string cmd = std::string(kChild) + "=1 ASAN_OPTIONS='" + (asan ? std::string(asan) + ":" : "") +
                     "quarantine_size_mb=16:detect_leaks=1' /proc/" + std::to_string(getpid()) +
                     "/exe --gtest_filter=Soak.RandomAimsLeaveNoObjectsAndNoMemoryBehind 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string output;
-  std::array<char, 512> buf{};
-  while (fgets(buf.data(), buf.size(), p)) output += buf.data();
-  const int status = pclose(p);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  const test::CommandRun run = test::RunCommand(cmd);
+  const std::string& output = run.output;
+  EXPECT_EQ(run.exitCode, 0) << output;
   if (size_t at = output.find("soak: "); at != std::string::npos)
     std::printf("%s", output.substr(at, output.find('\n', at) - at + 1).c_str());
 }

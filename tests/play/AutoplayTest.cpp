@@ -10,7 +10,6 @@
 
 #include "../support/Command.h"
 #include "../support/Files.h"
-#include "../support/HeadlessGame.h"
 #include "../support/TempDir.h"
 #include "data/MasterData.h"
 #include "platform/render/Camera.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/UISelection.h"
 #include "play/PlayManager.h"
 #include "play/PlayerController.h"
+#include "qa/HeadlessGame.h"
 
 namespace sp {
 namespace {

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/HeadlessGame.h"
 #include "../support/Printers.h"
 #include "../support/TempDir.h"
 #include "data/MasterData.h"
@@ -23,6 +22,7 @@
 #include "play/PlayManager.h"
 #include "play/PlayerController.h"
 #include "play/ScreenPlacement.h"
+#include "qa/HeadlessGame.h"
 #include "screens/ClashBanner.h"
 
 namespace sp {

@@ -11,16 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "Files.h"
 #include "TempDir.h"
 
 namespace sp::test {
-
-inline std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 struct ToolRun {
   int exitCode = -1;

@@ -8,7 +8,7 @@
 //
 // Clips are applied after every routine of the frame (LateUpdate) on the scaled clock.
 //
-// Files of this room:
+// Index of this room:
 //   Animator          the component: parameters, the parts bound by name, the pose applied
 //   AnimationClips    what the game's clips give the animator
 

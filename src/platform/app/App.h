@@ -2,6 +2,13 @@
 // Application services: the platform the game believes it runs on, the device language, the
 // screen, frame pacing, quitting, opening addresses and vibration. Every value is settable
 // so that a desktop run (and a test) can play the phone's part. Main thread only.
+//
+// Index of this room:
+//   App.*             the platform and language the game runs as, quitting, opening addresses
+//   Screen.*          the screen's size in pixels and its orientation
+//   Device.*, Device_web.cpp  the device's own hardware (the vibrator)
+//   StoreSettings.*   the store page of the maker's other apps (Settings/Store.json)
+//   PageNotice.h, PageNotice_web.cpp  a short line over the game on the browser's page
 
 #include <optional>
 #include <string>

@@ -1,21 +1,14 @@
 #include "platform/app/StoreSettings.h"
 
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "platform/content/Resources.h"
-#include "platform/core/ContentError.h"
+#include "platform/content/SettingsFile.h"
 
 namespace sp {
 
 namespace {
-
-using Json = nlohmann::json;
-
-[[noreturn]] void Fail(std::string_view where, const std::string& what) {
-  throw ContentError(std::string(where) + ": " + what);
-}
 
 std::optional<StoreSettings>& Slot() {
   static std::optional<StoreSettings> current;
@@ -25,21 +18,13 @@ std::optional<StoreSettings>& Slot() {
 }  // namespace
 
 StoreSettings StoreSettings::Parse(std::string_view json, std::string_view where) {
-  Json j;
-  try {
-    j = Json::parse(json);
-  } catch (const Json::parse_error& e) {
-    Fail(where, "malformed JSON near byte " + std::to_string(e.byte));
-  } catch (const Json::out_of_range&) {
-    Fail(where, "malformed JSON: a number out of range");
-  }
-  if (!j.is_object()) Fail(where, "the settings must be a JSON object");
+  const SettingsFile file(json, std::string(where));
   StoreSettings s;
-  for (const auto& [key, value] : j.items()) {
-    if (key != "anotherGameUrl") Fail(where, "unknown key '" + key + "' (anotherGameUrl)");
-    if (!value.is_string()) Fail(where, "/anotherGameUrl: 'anotherGameUrl' must be a text");
-    s.anotherGameUrl = value.get<std::string>();
-  }
+  file.Keys(file.root(), "", {"anotherGameUrl"},
+            [&](const std::string& key, const SettingsFile::Json& value) {
+              if (!value.is_string()) file.Fail("/" + key, "'" + key + "' must be a text");
+              s.anotherGameUrl = value.get<std::string>();
+            });
   return s;
 }
 

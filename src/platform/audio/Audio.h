@@ -8,6 +8,16 @@
 //
 // Main thread only; the output's own thread only ever runs the mixer. Before Start, and after
 // Stop, every call does nothing, so code that plays sounds runs the same in tests without audio.
+//
+// Index of this room:
+//   Audio.*           this front: start a sound, the mute switch, the --audio-out and --audio-log files
+//   SoundRecipe.*     how a sound is made, read from the sounds file
+//   SoundSynth.*      a recipe turned into samples
+//   SoundBank.*       every sound of the game, made at start-up
+//   Mixer.*           the voices that play the bank's sounds
+//   AudioDevice.*, AudioDevice_web.cpp, SdlAudioOutput.*  the system's sound output
+//   SpscQueue.h       the lock-free ring from the game thread to the audio thread
+//   WavFile.*         16-bit WAV files of a run's mix
 
 #include <string>
 #include <string_view>

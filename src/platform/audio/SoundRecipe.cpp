@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/content/SettingsFile.h"
 #include "platform/core/ContentError.h"
 
 namespace sp {
@@ -22,27 +22,18 @@ float SoundRecipe::Seconds() const {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = SettingsFile::Json;
 
 class Reader {
  public:
-  explicit Reader(std::string_view where) : where_(where) {}
+  explicit Reader(const SettingsFile& file) : file_(file) {}
 
-  [[noreturn]] void Fail(const std::string& place, const std::string& what) const {
-    throw ContentError(where_ + ": " + (place.empty() ? "" : place + ": ") + what);
-  }
+  [[noreturn]] void Fail(const std::string& place, const std::string& what) const { file_.Fail(place, what); }
 
   // Every key of `j` must be one of `known`.
-  void OnlyKeys(const Json& j, const std::string& place, std::initializer_list<const char*> known) const {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      if (it.key() == "comment") continue;
-      if (std::find_if(known.begin(), known.end(), [&](const char* k) { return it.key() == k; }) ==
-          known.end()) {
-        std::string all;
-        for (const char* k : known) all += (all.empty() ? "" : ", ") + std::string(k);
-        Fail(place, "unknown key '" + it.key() + "' (" + all + ")");
-      }
-    }
+  void OnlyKeys(const Json& j, const std::string& place,
+                std::initializer_list<std::string_view> known) const {
+    file_.Keys(j, place, known);
   }
 
   // A number from `lo` to `hi` under `key`, or `fallback` when the key is absent.
@@ -76,8 +67,8 @@ class Reader {
   SoundLayer Layer(const Json& j, const std::string& place, int sampleRateLimit) const {
     if (!j.is_object()) Fail(place, "a layer must be an object");
     OnlyKeys(j, place,
-             {"wave", "note", "notes", "step", "bend", "bendTime", "vibrato", "duty", "attack", "hold",
-              "decay", "sustain", "release", "gain", "delay", "filter"});
+             {"comment", "wave", "note", "notes", "step", "bend", "bendTime", "vibrato", "duty", "attack",
+              "hold", "decay", "sustain", "release", "gain", "delay", "filter"});
     SoundLayer l;
     auto wave = j.find("wave");
     if (wave == j.end()) Fail(place, "a layer needs a \"wave\"");
@@ -143,7 +134,7 @@ class Reader {
     if (auto f = j.find("filter"); f != j.end()) {
       const std::string at = place + "/filter";
       if (!f->is_object()) Fail(at, "'filter' must be an object");
-      OnlyKeys(*f, at, {"type", "cutoff", "cutoffEnd", "q"});
+      OnlyKeys(*f, at, {"comment", "type", "cutoff", "cutoffEnd", "q"});
       const std::string type =
           f->contains("type") && (*f)["type"].is_string() ? (*f)["type"].get<std::string>() : "";
       if (type == "lowpass")
@@ -184,7 +175,7 @@ class Reader {
   }
 
  private:
-  std::string where_;
+  const SettingsFile& file_;
 };
 
 bool ValidName(const std::string& name) {
@@ -219,17 +210,10 @@ bool NoteFrequency(std::string_view name, float& hz) {
 }
 
 std::vector<SoundRecipe> Parse(std::string_view json, std::string_view where) {
-  const Reader r(where);
-  Json j;
-  try {
-    j = Json::parse(json);
-  } catch (const Json::parse_error& e) {
-    r.Fail("", "malformed JSON near byte " + std::to_string(e.byte));
-  } catch (const Json::out_of_range&) {
-    r.Fail("", "malformed JSON: a number out of range");
-  }
-  if (!j.is_object()) r.Fail("", "the sounds file must be a JSON object");
-  r.OnlyKeys(j, "", {"sounds"});
+  const SettingsFile file(json, std::string(where), "the sounds file");
+  const Reader r(file);
+  const Json& j = file.root();
+  r.OnlyKeys(j, "", {"comment", "sounds"});
   auto sounds = j.find("sounds");
   if (sounds == j.end() || !sounds->is_object()) r.Fail("", "the file needs a \"sounds\" object");
   // The synthesis rate bounds the noise rate and the filters.
@@ -241,7 +225,7 @@ std::vector<SoundRecipe> Parse(std::string_view json, std::string_view where) {
       r.Fail(place, "a sound's name is a capital letter and then letters and digits, up to 40");
     const Json& s = it.value();
     if (!s.is_object()) r.Fail(place, "a sound must be an object");
-    r.OnlyKeys(s, place, {"gain", "cooldown", "layers"});
+    r.OnlyKeys(s, place, {"comment", "gain", "cooldown", "layers"});
     SoundRecipe recipe;
     recipe.name = it.key();
     recipe.place = place;

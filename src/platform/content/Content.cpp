@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/content/Resources.h"
+#include "platform/content/SettingsFile.h"
 #include "platform/content/TemplateExpansion.h"
 #include "platform/content/TemplateTree.h"
 #include "platform/core/ContentError.h"
@@ -24,6 +25,7 @@ using Json = nlohmann::json;
 
 namespace {
 
+// The place of an error deep in a node, in the settings reader's words ("where: place: what").
 [[noreturn]] void Fail(const std::string& where, const std::string& place, const std::string& what) {
   throw ContentError(where + ": " + (place.empty() ? "" : place + ": ") + what);
 }
@@ -303,15 +305,10 @@ TemplateNode ParseNode(const Json& j, const std::string& where, const std::strin
 }
 
 std::unique_ptr<Template> ParseTemplate(std::string_view text, const std::string& where) {
-  Json j;
-  try {
-    j = Json::parse(text);
-  } catch (const Json::exception& e) {  // parse_error, or out_of_range for a number like 1e999
-    Fail(where, "", std::string("malformed JSON: ") + e.what());
-  }
+  const SettingsFile file(text, where, "a template");
+  const Json& j = file.root();
   auto t = std::make_unique<Template>();
   t->where = where;
-  if (!j.is_object()) Fail(where, "", "a template must be a JSON object");
   if (j.contains("object")) {
     t->roots.push_back(ParseNode(j["object"], where, "/object"));
   } else if (j.contains("objects")) {
@@ -323,9 +320,7 @@ std::unique_ptr<Template> ParseTemplate(std::string_view text, const std::string
   } else {
     Fail(where, "", "a template holds \"object\" and a scene \"objects\"");
   }
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (it.key() != "object" && it.key() != "objects" && it.key() != "comment")
-      Fail(where, "", "unknown key '" + it.key() + "'");
+  file.Keys(j, "", {"comment", "object", "objects"});
   return t;
 }
 

@@ -6,15 +6,24 @@
 // A node:
 //   { "name": "Player", "tag": "Player", "layer": "Default", "active": true,
 //     "position": [0, 0, 0], "rotation": [0, 90, 0] (Euler degrees), "scale": [1, 1, 1],
-//     "components": [ { "type": "PlayerController", ...authored fields... } ],
+//     "components": [ { "type": "Rigidbody", ...authored fields... } ],
 //     "children": [ ...nodes... ] }
 // or an instance of another template, with the node keys above as overrides:
 //   { "template": "Object/Wall", "name": "LeftWall", "position": [-5, 0, 0] }
 //
 // Errors (malformed JSON, an unknown component or field, a wrong type, a missing template) are
-// ContentErrors naming the file and the place ("Stage/Stage3.json: /object/children/2/components/0:
-// unknown field 'speed' of FollowerController"). Templates that include each other in a loop, nest
+// ContentErrors naming the file and the place ("Object/Wall.json: /object/children/2/components/0:
+// unknown field 'speed' of Rigidbody"). Templates that include each other in a loop, nest
 // too deeply or would make too many objects are refused too (TemplateExpansion.h).
+//
+// Index of this room:
+//   Content.*         this loader: templates and scenes parsed, validated and built
+//   TemplateTree.h    the parsed form of a template, shared by the loader and the expansion check
+//   TemplateExpansion.*  how much an instantiation makes, refused before anything is built
+//   Resources.*       resource paths and the asset folders searched
+//   SettingsFile.*    the one way a settings file is read (a JSON object, keys known, errors placed)
+//   LayerNames.*      the game's layer names from Settings/Layers.json
+//   TextAsset.*       a text file of the assets
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,5 @@
 #pragma once
-// Resource paths ("Stage/Stage3") name files under the asset folders: the folder given with
+// Resource paths ("Object/Wall") name files under the asset folders: the folder given with
 // --assets first, then the built-in assets. A path never leaves its folder: "..", absolute
 // paths and backslashes are refused with a ContentError.
 

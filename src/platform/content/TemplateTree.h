@@ -36,7 +36,7 @@ struct TemplateNode {
 
 class Template {
  public:
-  std::string where;  // "Stage/Stage3.json"
+  std::string where;  // "Object/Wall.json"
   std::vector<TemplateNode> roots;
   bool isScene = false;
   // The objects one instantiation makes and how deep its templates nest, once TemplateExpansion

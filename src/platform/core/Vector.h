@@ -1,6 +1,17 @@
 #pragma once
 // Small value types for positions, directions and screen points.
 // World axes: x right, y up, z forward (left-handed, as the game's content is authored).
+//
+// Index of this room:
+//   Vector.h, Quaternion.*, Matrix4x4.*, Bounds.h, Rect.h, Ray.h  the value types of space
+//   Mathf.*           float constants and helpers, smooth noise
+//   Color.h           colours as floats and bytes
+//   Time.*            the game clock
+//   Random.*, RandomSource.*  the game's seedable random sequence, and seedable sources of their own
+//   Log.*             the engine log and its sinks
+//   TextForm.*        the text forms of numbers and values in log lines
+//   ContentError.h, RunFaults.*  faults of the content, and faults a run rides out but reports
+//   Saturating.h      whole-number sums that stop at the ends of their range
 
 #include <cmath>
 

@@ -6,6 +6,12 @@
 // Every call is also recorded, so that a headless run (and a test) can read what the pass
 // would draw. The recording holds the calls of the current frame: the first call of a new
 // frame starts it afresh. Main thread only.
+//
+// Index of this room:
+//   Gui.*             this immediate-mode GUI: boxes, areas and labels of the debug overlay
+//   GuiPass.*         the pass that records the frame's GUI calls and draws them
+//   GuiRenderer.*     the record drawn through Dear ImGui
+//   GuiFont.*         the overlay's font atlas from the UI's faces
 
 #include <string>
 #include <string_view>

@@ -1,10 +1,10 @@
 #include "platform/physics/Physics.h"
 
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/content/LayerNames.h"
 #include "platform/content/Resources.h"
-#include "platform/core/ContentError.h"
+#include "platform/content/SettingsFile.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/Layers.h"
@@ -31,16 +31,11 @@ std::vector<Collider*> Colliders(const std::vector<ColliderId>& ids) {
   return out;
 }
 
-using Json = nlohmann::json;
+using Json = SettingsFile::Json;
 
-[[noreturn]] void Fail(std::string_view where, const std::string& place, const std::string& what) {
-  throw ContentError(std::string(where) + ": " + (place.empty() ? "" : place + ": ") + what);
-}
-
-int LayerNamed(const Json& j, std::string_view where, const std::string& place) {
-  if (!j.is_string()) Fail(where, place, "a layer is given by its name");
-  int l = Layers::NameToLayer(j.get<std::string>());
-  if (l < 0) Fail(where, place, "unknown layer '" + j.get<std::string>() + "'");
+int LayerNamed(const SettingsFile& file, const std::string& name, const std::string& place) {
+  int l = Layers::NameToLayer(name);
+  if (l < 0) file.Fail(place, "unknown layer '" + name + "'");
   return l;
 }
 
@@ -95,13 +90,7 @@ void SetDebugDraw(bool on) { World().SetDebugDraw(on); }
 void DebugLines(std::vector<DebugLine>& out) { World().DebugLines(out); }
 
 void ApplySettings(std::string_view text, std::string_view where) {
-  Json j;
-  try {
-    j = Json::parse(text);
-  } catch (const Json::exception& e) {  // parse_error, or out_of_range for a number like 1e999
-    Fail(where, "", std::string("malformed JSON: ") + e.what());
-  }
-  if (!j.is_object()) Fail(where, "", "the physics settings are one JSON object");
+  const SettingsFile file(text, std::string(where), "the physics settings");
   // Read everything first, so that a broken file changes nothing.
   Vector3 g = World().gravity();
   bool hitTriggers = World().queriesHitTriggers();
@@ -109,60 +98,43 @@ void ApplySettings(std::string_view text, std::string_view where) {
   int subSteps = World().maxSubSteps();
   std::vector<std::pair<int, std::string>> names;
   std::vector<std::pair<std::string, std::string>> ignore;  // names, resolved after the new names
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& k = it.key();
-    const Json& v = it.value();
+  const std::initializer_list<std::string_view> keys = {
+      "comment", "gravity", "queriesHitTriggers", "fixedTimestep", "maxSubSteps", "layers", "ignore"};
+  file.Keys(file.root(), "", keys, [&](const std::string& k, const Json& v) {
     const std::string place = "/" + k;
     if (k == "gravity") {
       if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-        Fail(where, place, "'gravity' must be [x, y, z]");
+        file.Fail(place, "'gravity' must be [x, y, z]");
       g = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     } else if (k == "queriesHitTriggers") {
-      if (!v.is_boolean()) Fail(where, place, "'queriesHitTriggers' must be true or false");
+      if (!v.is_boolean()) file.Fail(place, "'queriesHitTriggers' must be true or false");
       hitTriggers = v.get<bool>();
     } else if (k == "fixedTimestep") {
       if (!v.is_number() || !(v.get<float>() > 0) || v.get<float>() > 1)
-        Fail(where, place, "'fixedTimestep' must be a number of seconds above 0 and at most 1");
+        file.Fail(place, "'fixedTimestep' must be a number of seconds above 0 and at most 1");
       step = v.get<float>();
     } else if (k == "maxSubSteps") {
       if (!v.is_number_integer() || v.get<int>() < 1 || v.get<int>() > 100)
-        Fail(where, place, "'maxSubSteps' must be a whole number from 1 to 100");
+        file.Fail(place, "'maxSubSteps' must be a whole number from 1 to 100");
       subSteps = v.get<int>();
     } else if (k == "layers") {
-      if (!v.is_object()) Fail(where, place, "'layers' maps layer numbers to names");
-      for (auto l = v.begin(); l != v.end(); ++l) {
-        int index = -1;
-        try {
-          size_t used = 0;
-          index = std::stoi(l.key(), &used);
-          if (used != l.key().size()) index = -1;
-        } catch (const std::exception&) {
-          index = -1;
-        }
-        if (index < 0 || index >= Layers::kCount)
-          Fail(where, place, "'" + l.key() + "' is not a layer number 0 to 31");
-        if (!l.value().is_string() || l.value().get<std::string>().empty())
-          Fail(where, place + "/" + l.key(), "a layer name must be a text");
-        names.push_back({index, l.value().get<std::string>()});
-      }
+      ReadLayerNames(file, v, place, names);
     } else if (k == "ignore") {
-      if (!v.is_array()) Fail(where, place, "'ignore' is a list of layer pairs");
+      if (!v.is_array()) file.Fail(place, "'ignore' is a list of layer pairs");
       for (size_t i = 0; i < v.size(); ++i) {
         const Json& p = v[i];
         std::string at = place + "/" + std::to_string(i);
         if (!p.is_array() || p.size() != 2 || !p[0].is_string() || !p[1].is_string())
-          Fail(where, at, "a pair of layer names, [\"Follower\", \"Follower\"]");
+          file.Fail(at, "a pair of layer names, [\"Follower\", \"Follower\"]");
         ignore.push_back({p[0].get<std::string>(), p[1].get<std::string>()});
       }
-    } else if (k != "comment") {
-      Fail(where, place, "unknown key '" + k + "'");
     }
-  }
+  });
   for (const auto& [index, name] : names) Layers::Define(index, name);
   std::vector<std::pair<int, int>> pairs;
   for (size_t i = 0; i < ignore.size(); ++i) {
     std::string at = "/ignore/" + std::to_string(i);
-    pairs.push_back({LayerNamed(ignore[i].first, where, at), LayerNamed(ignore[i].second, where, at)});
+    pairs.push_back({LayerNamed(file, ignore[i].first, at), LayerNamed(file, ignore[i].second, at)});
   }
   World().SetGravity(g);
   World().SetQueriesHitTriggers(hitTriggers);

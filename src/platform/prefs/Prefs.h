@@ -1,6 +1,12 @@
 #pragma once
 // The app's preferences: static calls on the one current PrefsStore. Until Open is called
 // the current store lives in memory only. Main thread only.
+//
+// Index of this room:
+//   Prefs.*           this front: the one current store
+//   PrefsStore.*      integers and texts by key in prefs.json
+//   PrefsFile.*, PrefsFile_web.cpp  where the store's text is kept, written safely
+//   DataDirLock.*, DataDirLock_web.cpp  one game per data folder
 
 #include <string>
 

@@ -3,35 +3,31 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <nlohmann/json.hpp>
 
 #include "platform/content/Resources.h"
+#include "platform/content/SettingsFile.h"
 #include "platform/core/ContentError.h"
 
 namespace sp {
 
 namespace {
 
-using Json = nlohmann::json;
-
-[[noreturn]] void Fail(std::string_view where, const std::string& what) {
-  throw ContentError(std::string(where) + ": " + what);
-}
+using Json = SettingsFile::Json;
 
 template <typename E>
-E ReadEnum(const Json& j, std::string_view key, std::string_view where) {
-  if (!j.is_string()) Fail(where, "'" + std::string(key) + "' must be a text");
+E ReadEnum(const Json& j, std::string_view key, const SettingsFile& file) {
+  if (!j.is_string()) file.Fail("", "'" + std::string(key) + "' must be a text");
   std::string s = j.get<std::string>();
   std::string all;
   for (int i = 0; i < EnumNames<E>::count; ++i) {
     if (EnumNames<E>::value[i] == s) return static_cast<E>(i);
     all += (i ? ", " : "") + std::string(EnumNames<E>::value[i]);
   }
-  Fail(where, "'" + s + "' is not a " + std::string(key) + " (" + all + ")");
+  file.Fail("", "'" + s + "' is not a " + std::string(key) + " (" + all + ")");
 }
 
-bool ReadBool(const Json& j, std::string_view key, std::string_view where) {
-  if (!j.is_boolean()) Fail(where, "'" + std::string(key) + "' must be true or false");
+bool ReadBool(const Json& j, std::string_view key, const SettingsFile& file) {
+  if (!j.is_boolean()) file.Fail("", "'" + std::string(key) + "' must be true or false");
   return j.get<bool>();
 }
 
@@ -48,41 +44,36 @@ Cache& TheCache() {
 }  // namespace
 
 Shader Shader::Parse(std::string_view text, std::string_view path, std::string_view where) {
-  Json j;
-  try {
-    j = Json::parse(text);
-  } catch (const Json::exception& e) {  // parse_error, or out_of_range for a number like 1e999
-    Fail(where, std::string("not valid JSON: ") + e.what());
-  }
-  if (!j.is_object()) Fail(where, "a shader file holds one JSON object");
+  const SettingsFile file(text, std::string(where), "a shader file");
   Shader s;
   s.path_ = std::string(path);
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& key = it.key();
-    const Json& v = it.value();
+  const std::initializer_list<std::string_view> keys = {
+      "source", "kind", "queue", "blend", "cull", "depthWrite", "castShadows", "defines", "properties"};
+  file.Keys(file.root(), "", keys, [&](const std::string& key, const Json& v) {
     if (key == "source") {
-      if (!v.is_string()) Fail(where, "'source' must be a resource path");
+      if (!v.is_string()) file.Fail("", "'source' must be a resource path");
       s.sourcePath_ = v.get<std::string>();
     } else if (key == "kind") {
-      s.kind_ = ReadEnum<Kind>(v, key, where);
+      s.kind_ = ReadEnum<Kind>(v, key, file);
     } else if (key == "queue") {
-      s.queue_ = ReadEnum<Queue>(v, key, where);
+      s.queue_ = ReadEnum<Queue>(v, key, file);
     } else if (key == "blend") {
-      s.blend_ = ReadEnum<Blend>(v, key, where);
+      s.blend_ = ReadEnum<Blend>(v, key, file);
     } else if (key == "cull") {
-      s.cull_ = ReadEnum<Cull>(v, key, where);
+      s.cull_ = ReadEnum<Cull>(v, key, file);
     } else if (key == "depthWrite") {
-      s.depthWrite_ = ReadBool(v, key, where);
+      s.depthWrite_ = ReadBool(v, key, file);
     } else if (key == "castShadows") {
-      s.castShadows_ = ReadBool(v, key, where);
+      s.castShadows_ = ReadBool(v, key, file);
     } else if (key == "defines") {
-      if (!v.is_array()) Fail(where, "'defines' must be a list of names");
+      if (!v.is_array()) file.Fail("", "'defines' must be a list of names");
       for (const Json& d : v) {
-        if (!d.is_string() || d.get<std::string>().empty()) Fail(where, "'defines' must be a list of names");
+        if (!d.is_string() || d.get<std::string>().empty())
+          file.Fail("", "'defines' must be a list of names");
         s.defines_.push_back(d.get<std::string>());
       }
     } else if (key == "properties") {
-      if (!v.is_object()) Fail(where, "'properties' must be an object of numbers and colours");
+      if (!v.is_object()) file.Fail("", "'properties' must be an object of numbers and colours");
       for (auto p = v.begin(); p != v.end(); ++p) {
         Property prop;
         prop.name = p.key();
@@ -92,21 +83,19 @@ Shader Shader::Parse(std::string_view text, std::string_view path, std::string_v
         } else if (pv.is_array() && (pv.size() == 3 || pv.size() == 4)) {
           float c[4] = {0, 0, 0, 1};
           for (size_t i = 0; i < pv.size(); ++i) {
-            if (!pv[i].is_number()) Fail(where, "property '" + prop.name + "' must hold numbers");
+            if (!pv[i].is_number()) file.Fail("", "property '" + prop.name + "' must hold numbers");
             c[i] = pv[i].get<float>();
           }
           prop.value = {c[0], c[1], c[2], c[3]};
           prop.components = static_cast<int>(pv.size());
         } else {
-          Fail(where, "property '" + prop.name + "' must be a number or a list of 3 or 4 numbers");
+          file.Fail("", "property '" + prop.name + "' must be a number or a list of 3 or 4 numbers");
         }
         s.properties_.push_back(std::move(prop));
       }
-    } else {
-      Fail(where, "unknown key '" + key + "'");
     }
-  }
-  if (s.sourcePath_.empty()) Fail(where, "'source' is missing");
+  });
+  if (s.sourcePath_.empty()) file.Fail("", "'source' is missing");
   return s;
 }
 
@@ -133,7 +122,8 @@ const Shader& Shader::Load(std::string_view path) {
   auto s = std::make_unique<Shader>(Parse(Resources::ReadText(path, ".json"), path, where));
   Resources::CheckPath(s->sourcePath_);
   if (!Resources::Find(s->sourcePath_, ".glsl"))
-    Fail(where, "its source '" + s->sourcePath_ + "' not found (no " + s->sourcePath_ + ".glsl)");
+    throw ContentError(where + ": its source '" + s->sourcePath_ + "' not found (no " + s->sourcePath_ +
+                       ".glsl)");
   s->source_ = Resources::ReadText(s->sourcePath_, ".glsl");
 
   std::lock_guard<std::mutex> guard(c.lock);

@@ -5,6 +5,10 @@
 //
 // Safe points: a routine may stop itself or destroy the object it runs on. Its coroutine frame is
 // then only marked; it is freed after the step that is executing has returned.
+//
+// Index of this room:
+//   Scheduler.*       this scheduler: the routines of a scene, stepped once a frame
+//   Routine.*         the coroutine type and what a routine may wait for
 
 #include <cstdint>
 #include <memory>

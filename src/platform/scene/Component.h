@@ -33,7 +33,7 @@ class Component : public Object {
 
   SceneObject& gameObject() const { return *owner_; }
   Transform& transform() const;
-  // The type name used in content files ("PlayerController").
+  // The type name used in content files ("Rigidbody").
   virtual const char* TypeName() const = 0;
 
   bool enabled() const { return enabled_; }
@@ -88,7 +88,7 @@ class Component : public Object {
   bool enableNotified_ = false;  // OnEnable has run and OnDisable has not yet
 };
 
-// Inside a component class: `SP_COMPONENT(PlayerController)` names the type for content files.
+// Inside a component class: `SP_COMPONENT(Rigidbody)` names the type for content files.
 #define SP_COMPONENT(Type)                                    \
  public:                                                      \
   static constexpr const char* kTypeName = #Type;             \

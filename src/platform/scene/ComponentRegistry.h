@@ -1,6 +1,6 @@
 #pragma once
 // Maps the type names used in content files to component factories. Each component registers
-// itself in its source file:   SP_REGISTER_COMPONENT(PlayerController);
+// itself in its source file:   SP_REGISTER_COMPONENT(Rigidbody);
 
 #include <functional>
 #include <memory>
@@ -22,6 +22,6 @@ std::vector<std::string> Names();
 
 }  // namespace sp::ComponentRegistry
 
-#define SP_REGISTER_COMPONENT(Type)                                                           \
+#define SP_REGISTER_COMPONENT(Type)                                                            \
   [[maybe_unused]] static const bool sp_registered_##Type = ::sp::ComponentRegistry::Register( \
       Type::kTypeName, [] { return std::unique_ptr<::sp::Component>(new Type()); })

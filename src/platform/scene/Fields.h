@@ -36,7 +36,7 @@ class Fields {
   virtual void Field(std::string_view name, std::vector<float>& v) = 0;
   virtual void Field(std::string_view name, std::vector<std::string>& v) = 0;
   virtual void Field(std::string_view name, std::vector<Vector3>& v) = 0;
-  // A scene object named by its path from the root of the template ("Boss/Enemy1"); resolved
+  // A scene object named by its path from the root of the template ("Body/Head"); resolved
   // once the whole template is built.
   virtual void Field(std::string_view name, Ref<SceneObject>& v) = 0;
   virtual void Field(std::string_view name, std::vector<Ref<SceneObject>>& v) = 0;

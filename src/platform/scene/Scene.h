@@ -12,6 +12,17 @@
 //   same way: each enabled component of an active object gets OnDisable before OnDestroy.
 // - Callback lists are snapshots taken when a phase begins: objects created during a phase get
 //   their Start and Update in the next frame; objects destroyed during it are skipped.
+//
+// Index of this room:
+//   Scene.*           this class: the objects, the callbacks of a frame, destruction, instantiation
+//   SceneObject.*, Transform.*  the nodes of the scene graph and their placement
+//   Object.*          the base of what the scene owns, and the weak reference Ref
+//   Component.*, ComponentRegistry.*, Fields.h  behaviours, their type names and authored fields
+//   FrameLoop.*       the order of one frame and the rooms' hooks into its phases
+//   SceneTemplates.h  where the scene's templates come from (the content room installs it)
+//   Layers.*          named layers 0 to 31
+//   SingleInstance.h  the one slot of a component kept single
+//   HideFlags.h       flags of the authoring views
 
 #include <functional>
 #include <memory>
@@ -41,7 +52,7 @@ class Scene {
   // ---- objects ----
   // A new empty object, active, at the origin, under `parent` (null: a root).
   SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
-  // Instantiates the template at `resourcePath` ("Stage/Stage3"). With a parent the template's
+  // Instantiates the template at `resourcePath` ("Object/Wall"). With a parent the template's
   // own placement becomes local to it. A missing or broken template raises a ContentError.
   SceneObject* Instantiate(std::string_view resourcePath, SceneObject* parent = nullptr);
   SceneObject* Instantiate(std::string_view resourcePath, Vector3 position, Quaternion rotation,

@@ -1,17 +1,14 @@
 #include "platform/services/ServiceSettings.h"
 
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "platform/content/Resources.h"
-#include "platform/core/ContentError.h"
+#include "platform/content/SettingsFile.h"
 
 namespace sp {
 
 namespace {
-
-using Json = nlohmann::json;
 
 struct Variable {
   const char* name;
@@ -35,30 +32,25 @@ const Variable kVariables[] = {
     {"SLINGPARTY_ANDROID_APP_ID", [](ServiceSettings& s) -> std::string& { return s.androidID; }},
 };
 
-[[noreturn]] void Fail(std::string_view where, const std::string& place, const std::string& what) {
-  throw ContentError(std::string(where) + ": " + (place.empty() ? "" : place + ": ") + what);
-}
+using Json = SettingsFile::Json;
 
 // Errors name the place and the expected type only: the values are secrets.
-void ReadText(const Json& j, const std::string& key, std::string& out, std::string_view where,
+void ReadText(const SettingsFile& file, const Json& j, const std::string& key, std::string& out,
               const std::string& place) {
-  if (!j.is_string()) Fail(where, place + "/" + key, "'" + key + "' must be a text");
+  if (!j.is_string()) file.Fail(place + "/" + key, "'" + key + "' must be a text");
   out = j.get<std::string>();
 }
 
-void ReadUnits(const Json& j, ServiceSettings::AdUnits& units, std::string_view where,
+void ReadUnits(const SettingsFile& file, const Json& j, ServiceSettings::AdUnits& units,
                const std::string& place) {
-  if (!j.is_object()) Fail(where, place, "must be an object of unit identifiers");
-  for (const auto& [key, value] : j.items()) {
-    if (key == "interstitialAd")
-      ReadText(value, key, units.interstitialAd, where, place);
-    else if (key == "rewardedAd")
-      ReadText(value, key, units.rewardedAd, where, place);
-    else if (key == "bannerAd")
-      ReadText(value, key, units.bannerAd, where, place);
-    else
-      Fail(where, place, "unknown key '" + key + "' (interstitialAd, rewardedAd or bannerAd)");
-  }
+  if (!j.is_object()) file.Fail(place, "must be an object of unit identifiers");
+  file.Keys(j, place, {"interstitialAd", "rewardedAd", "bannerAd"},
+            [&](const std::string& key, const Json& value) {
+              std::string& out = key == "interstitialAd" ? units.interstitialAd
+                                 : key == "rewardedAd"   ? units.rewardedAd
+                                                         : units.bannerAd;
+              ReadText(file, value, key, out, place);
+            });
 }
 
 std::optional<ServiceSettings>& Slot() {
@@ -69,34 +61,23 @@ std::optional<ServiceSettings>& Slot() {
 }  // namespace
 
 ServiceSettings ServiceSettings::Parse(std::string_view json, std::string_view where) {
-  Json j;
-  try {
-    j = Json::parse(json);
-  } catch (const Json::parse_error& e) {
-    // Only the position: the library's own message quotes the text it last read, which may be
-    // part of a key.
-    Fail(where, "", "malformed JSON near byte " + std::to_string(e.byte));
-  } catch (const Json::out_of_range&) {
-    Fail(where, "", "malformed JSON: a number out of range");
-  }
-  if (!j.is_object()) Fail(where, "", "the settings must be a JSON object");
+  const SettingsFile file(json, std::string(where));
   ServiceSettings s;
-  for (const auto& [key, value] : j.items()) {
-    if (key == "adSdkKey")
-      ReadText(value, key, s.adSdkKey, where, "");
-    else if (key == "IphoneId")
-      ReadUnits(value, s.iphone, where, "/IphoneId");
-    else if (key == "AndroidId")
-      ReadUnits(value, s.android, where, "/AndroidId");
-    else if (key == "trackerKey")
-      ReadText(value, key, s.trackerKey, where, "");
-    else if (key == "iphoneID")
-      ReadText(value, key, s.iphoneID, where, "");
-    else if (key == "androidID")
-      ReadText(value, key, s.androidID, where, "");
-    else
-      Fail(where, "", "unknown key '" + key + "'");
-  }
+  file.Keys(file.root(), "", {"adSdkKey", "IphoneId", "AndroidId", "trackerKey", "iphoneID", "androidID"},
+            [&](const std::string& key, const Json& value) {
+              if (key == "adSdkKey")
+                ReadText(file, value, key, s.adSdkKey, "");
+              else if (key == "IphoneId")
+                ReadUnits(file, value, s.iphone, "/IphoneId");
+              else if (key == "AndroidId")
+                ReadUnits(file, value, s.android, "/AndroidId");
+              else if (key == "trackerKey")
+                ReadText(file, value, key, s.trackerKey, "");
+              else if (key == "iphoneID")
+                ReadText(file, value, key, s.iphoneID, "");
+              else
+                ReadText(file, value, key, s.androidID, "");
+            });
   return s;
 }
 

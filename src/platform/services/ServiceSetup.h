@@ -3,6 +3,15 @@
 // command line is read): Android gets the local house-ad service, every other platform the
 // null ad service (desktop has no ads; the iOS build would bring its own); analytics events go
 // to <dataDir>/analytics.jsonl on every platform.
+//
+// Index of this room:
+//   ServiceSetup.*    this set-up: the services of the platform put in place
+//   AdService.*, NullAdService.h, HouseAdService.*, HouseAdOverlay.h, ScriptedAdService.*
+//                     the ad services
+//   AnalyticsService.*, FileAnalyticsService.*, RecordingAnalyticsService.h, AnalyticsLine.*
+//                     the analytics services
+//   ServiceEvent.h    an outside service's event and its handlers
+//   ServiceSettings.* the services' keys (Settings/Services.json and the environment)
 
 #include <string>
 

@@ -4,6 +4,12 @@
 // Exit codes: 0 normal, 2 bad arguments, 3 content error; each error is one line on stderr. A
 // content error caught in a frame (the frame goes on) still ends the run with 3, and an output
 // file (--log, --record, a screenshot) that could not be written during it with 2.
+//
+// Index of this room:
+//   Runner.*          this program: the command line applied, the rooms started, the frames run
+//   CommandLine.*     the command line parsed, and its usage
+//   FrameDriver.*, FrameDriver_web.cpp  who drives the frames: a loop, or the browser's page
+//   Sandbox.*         a world apart for simulations that leave the game as it was
 
 #include <functional>
 

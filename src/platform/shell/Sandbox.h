@@ -1,6 +1,6 @@
 #pragma once
 // A world apart from the running game, for simulations that must leave the game exactly as it
-// was: the stage solver, and the built-in player that thinks ahead with it. While a Sandbox lives
+// was (a look-ahead that tries moves before one is made). While a Sandbox lives
 //   - its scene is the current one (Instantiate, FindWithTag and the main camera look there);
 //   - physics goes to a fresh world with the game's settings (layers, collision matrix, steps);
 //   - the game clock, the random sequence and the log are put aside: Step advances a clock of its
@@ -11,7 +11,7 @@
 // all of the above is put back. Sandboxes nest; each puts back what it found.
 //
 //   Sandbox box(seed);
-//   box.scene().Instantiate("Stage/Stage3");
+//   box.scene().Instantiate("Object/Wall");
 //   for (int i = 0; i < 30; ++i) box.Step(1.0f / 30);
 
 #include <cstdint>

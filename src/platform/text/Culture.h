@@ -5,6 +5,14 @@
 // ICU's default locale follows it. Digits are always ASCII 0-9 in the texts written here,
 // whatever the culture's own digits.
 // Main thread only.
+//
+// Index of this room:
+//   Culture.*, Culture_web.cpp  this culture: numbers and dates to text and back (ICU, or the browser)
+//   CultureFacts.*    what is known of the culture without a library
+//   BrowserLocale.h, BrowserLocale_web.cpp  the browser's language preference
+//   DateTime.*        calendar dates and times
+//   TextFile.*        UTF-8 text files
+//   Utf8.h            code points written as UTF-8
 
 #include <cstdint>
 #include <optional>

@@ -2,6 +2,18 @@
 // The root of a screen-space UI, and the scaler that fits the authored reference resolution
 // to the screen: scale = 2^lerp(log2(w / refW), log2(h / refH), match), so match 0 fits the
 // width and match 1 the height.
+//
+// Index of this room:
+//   Canvas.*          this root of a screen UI and its scaler
+//   RectTransform.*   the rectangle of an element
+//   Graphic.*, Image.*, ImageGeometry.*, Text.*, TextAnchor.h, Slider.*, Selectable.h, UiModels.cpp
+//                     the elements
+//   MeshEffect.*, Outline.*  effects that rewrite an element's mesh
+//   TextGenerator.*, RichText.*, ColorUtility.*  text layout, rich-text tags, colours as text
+//   FontLibrary.*, FontFile.*, FontFace.*, FontLocations.*, GlyphAtlas.*  the fonts and their glyphs
+//   SpriteAtlas.*, SpriteShapes.*  the sprites drawn by code (the game registers its icons)
+//   UIBatcher.*, UIDrawList.h, UIVertex.h, UIPass.*  the frame's UI gathered and drawn
+//   UISelection.*     the selected element, set by the presses in the input phase
 
 #include "platform/core/Vector.h"
 #include "platform/scene/Component.h"

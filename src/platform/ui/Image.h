@@ -1,7 +1,7 @@
 #pragma once
 // An image: a colour over a sprite (or plain white), with a fill amount that the gauges use.
 // A sprite is one of the shapes the game draws for itself (see SpriteAtlas: "Circle",
-// "RoundedRect", "Coin"…). Sliced images keep the sprite's corners unstretched.
+// "RoundedRect", and the icons the game registers). Sliced images keep the sprite's corners unstretched.
 
 #include <string>
 

@@ -47,7 +47,7 @@ struct SpriteRecipe {
 // "Circle", "Ring", "Dot", "Glow", "RoundedRect", "RoundedFrame"), then those the game registers.
 const std::vector<SpriteRecipe>& SpriteRecipes();
 // Adds sprites after those there already. The atlas is painted once, when it is first needed,
-// so a game file registers its icons as the program starts (look/GameIcons.cpp).
+// so the game registers its icons as the program starts.
 void RegisterSprites(std::initializer_list<SpriteRecipe> recipes);
 
 // The shapes' arithmetic, for painting: signed distances in pixels, negative inside.

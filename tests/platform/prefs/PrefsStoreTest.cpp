@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "../../support/Files.h"
 #include "../../support/TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
@@ -16,12 +17,7 @@
 namespace sp {
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test::ReadAll;
 
 void WriteAll(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/OffscreenGraphics.h"
 #include "platform/app/Screen.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Time.h"
@@ -46,14 +47,8 @@ struct Picture {
 class OffscreenRender : public testing::Test {
  protected:
   void SetUp() override {
-    Time::Reset();
-    Resources::SetSearchPath({});
     std::string error;
-    Graphics::Options o;
-    o.hidden = true;
-    o.pace = false;
-    if (!Graphics::Start(o, error)) GTEST_SKIP() << "no GL context here: " << error;
-    Screen::SetSize(540, 960);
+    if (!test::StartOffscreenGraphics(540, 960, error)) GTEST_SKIP() << "no GL context here: " << error;
   }
   void TearDown() override {
     if (HasFailure() && !picture_.rgba.empty()) {

@@ -32,8 +32,8 @@ TEST(Shader, BrokenDescriptionsNameTheFileAndTheFault) {
     const char* cue;
   };
   const Case cases[] = {
-      {"not JSON", "{ source: x", "not valid JSON"},
-      {"number out of range", R"({"source": "S", "queue": 1e999})", "not valid JSON"},
+      {"not JSON", "{ source: x", "malformed JSON"},
+      {"number out of range", R"({"source": "S", "queue": 1e999})", "malformed JSON"},
       {"no source", R"({"queue": "Opaque"})", "'source' is missing"},
       {"unknown key", R"({"source": "S", "colour": 1})", "unknown key 'colour'"},
       {"unknown blend", R"({"source": "S", "blend": "Multiply"})",

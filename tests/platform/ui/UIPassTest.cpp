@@ -2,6 +2,7 @@
 // over the scene, UI particle effects in their sibling places, and the overlay on top.
 #include <gtest/gtest.h>
 
+#include "../../support/OffscreenGraphics.h"
 #include "UiTestSupport.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Time.h"
@@ -39,16 +40,8 @@ class OverlayProbe : public Component {
 class UIPassTest : public testing::Test {
  protected:
   void SetUp() override {
-    Time::Reset();
-    Resources::SetSearchPath({});
     std::string error;
-    Graphics::Options o;
-    o.hidden = true;
-    o.pace = false;
-    o.width = kW;
-    o.height = kH;
-    if (!Graphics::Start(o, error)) GTEST_SKIP() << "no GL context here: " << error;
-    Screen::SetSize(kW, kH);
+    if (!test::StartOffscreenGraphics(kW, kH, error)) GTEST_SKIP() << "no GL context here: " << error;
     UIPass::Install();
     GuiPass::Install();
     SceneObject* cam = scene.CreateObject("Main Camera");

@@ -4,7 +4,7 @@
 // prefs in a data folder of the caller's, the main scene (of `assets` when given, else the
 // game's own), and the built-in player on an object that outlives scene loads (or, instead, a
 // replayed input file). Frames are stepped by the caller at a fixed 1/30 s. Main thread only;
-// one at a time. The benchmarks use it too, so it needs nothing of GoogleTest.
+// one at a time. The tests and the benchmarks use it, so it needs nothing of GoogleTest.
 
 #include <memory>
 #include <stdexcept>

@@ -26,6 +26,6 @@ function(sp_game_sources out_var)
     ${CMAKE_SOURCE_DIR}/src/toolkit/*.cpp ${CMAKE_SOURCE_DIR}/src/input_text/*.cpp
     ${CMAKE_SOURCE_DIR}/src/data/*.cpp ${CMAKE_SOURCE_DIR}/src/rig/*.cpp
     ${CMAKE_SOURCE_DIR}/src/services/*.cpp ${CMAKE_SOURCE_DIR}/src/look/*.cpp
-    ${CMAKE_SOURCE_DIR}/src/qa/*.cpp)
+    ${CMAKE_SOURCE_DIR}/src/qa/*.cpp ${CMAKE_SOURCE_DIR}/src/stage/*.cpp)
   set(${out_var} ${sources} PARENT_SCOPE)
 endfunction()

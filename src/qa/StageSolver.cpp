@@ -21,6 +21,7 @@
 #include "play/FollowerController.h"
 #include "play/PlayManager.h"
 #include "play/PlayerController.h"
+#include "stage/StageMotion.h"
 
 namespace sp {
 
@@ -91,6 +92,10 @@ void Apply(const StageSolver::Snapshot& from, SceneObject& stage, PlayManager& m
     o.transform().SetRotation(c.rotation);
     if (auto* body = o.GetComponent<Rigidbody>()) body->SetVelocity(Vector3());
   }
+  // The moving walls, gates and pacers stand where their clocks put them.
+  const std::vector<StageMotion*> motions = stage.GetComponentsInChildren<StageMotion>();
+  for (size_t i = 0; i < std::min(motions.size(), from.motionClocks.size()); ++i)
+    motions[i]->MoveTo(from.motionClocks[i]);
 }
 
 }  // namespace
@@ -287,6 +292,8 @@ StageSolver::Snapshot StageSolver::Capture(const SceneObject& stageRoot, int sta
     const SceneObject& o = *stageRoot.child(i);
     s.children.push_back({o.transform().position(), o.transform().rotation(), o.CompareTag("Follower")});
   }
+  for (const StageMotion* m : stageRoot.GetComponentsInChildren<StageMotion>())
+    s.motionClocks.push_back(m->clock);
   return s;
 }
 

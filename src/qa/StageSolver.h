@@ -36,8 +36,9 @@ class StageSolver {
       Quaternion rotation;
       bool follower = false;  // an ally that has joined the party
     };
-    std::vector<Child> children;  // the stage root's children, in order
-    int framesToLaunch = 0;       // frames that run between the moment and the launch
+    std::vector<Child> children;      // the stage root's children, in order
+    std::vector<float> motionClocks;  // the clocks of the moving stage elements, in scene order
+    int framesToLaunch = 0;           // frames that run between the moment and the launch
   };
 
   struct Options {

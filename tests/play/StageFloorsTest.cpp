@@ -12,9 +12,9 @@
 // launch meets the boss within 6 s and the window's middle within 10; a careless shot straight at
 // the boss fails from stage 2 on; and the aims within 2 degrees of the aim straight at an ally in
 // plain view all end the same way. Over each run of ten the window narrows and the win share
-// falls, and each ten starts easier than the last of the ten before. (The wait from the release
-// to the verdict, with the launch's fast-forward, is in the table: at most 3.5 s in the median
-// aim and 12 in the longest.)
+// falls, and each ten starts easier than the last of the ten before. The wait from the release
+// to the verdict or the continue offer, with the launch's fast-forward, stays at most 3.5 s in the
+// median aim and 15 s in the longest (a launch that gathers allies late keeps its full speed).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -94,6 +94,8 @@ TEST_P(StageFloors, TheTableWasMeasuredFromThisStageAndMeetsTheFloors) {
     EXPECT_TRUE((*row)["carelessFails"].get<bool>()) << Stage() << ": a shot straight at the boss wins";
   }
   EXPECT_TRUE((*row)["sightFaults"].empty()) << Stage() << ": " << (*row)["sightFaults"].dump();
+  EXPECT_LE((*row)["waitMedian"].get<float>(), 3.5f) << Stage();
+  EXPECT_LE((*row)["waitLongest"].get<float>(), 15.0f) << Stage();
 }
 
 TEST_P(StageFloors, AWindowAsWideAsTheFloorWinsAtEveryDelay) {

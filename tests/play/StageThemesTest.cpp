@@ -115,7 +115,10 @@ TEST_F(StageThemes, EveryRunOfTenWearsItsOwnThemeAndItsOwnBoss) {
     const std::string text =
         test::ReadAll(Resources::BuiltinFolder() + "/Stage/Stage" + std::to_string(n) + ".json");
     EXPECT_NE(text.find("\"Prop/Arena" + theme + "\""), std::string::npos) << "stage " << n;
-    EXPECT_NE(text.find("\"Character/Boss" + theme + "\""), std::string::npos) << "stage " << n;
+    // The boss stands still or paces (Character/BossPacing), in its ten's look either way.
+    const bool boss = text.find("\"Character/Boss" + theme + "\"") != std::string::npos ||
+                      text.find("\"Character/BossPacing" + theme + "\"") != std::string::npos;
+    EXPECT_TRUE(boss) << "stage " << n;
   }
 }
 

@@ -3,11 +3,28 @@
 #include <algorithm>
 #include <string>
 
+#include "data/Skins.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/text/Culture.h"
 
 namespace sp {
+
+namespace {
+
+// The integer under `key`, 0 when it is absent. A text there (a hand-edited or foreign store)
+// reads as 0 too, with one line that says so; every other key is read as it is.
+int StoredInteger(const std::string& key) {
+  if (!Prefs::HasKey(key)) return 0;
+  const int value = Prefs::GetInt(key, 0);
+  if (value != Prefs::GetInt(key, 1)) {  // not an integer: each default came back
+    Log::Error("DataLoad: \"" + key + "\" holds no integer; reading 0");
+    return 0;
+  }
+  return value;
+}
+
+}  // namespace
 
 void MasterData::DataSave() {
   Log::Write("DataSave");
@@ -20,6 +37,8 @@ void MasterData::DataSave() {
   Prefs::SetInt("sound", ConfigClass::sound ? 1 : 0);
   // Absent until it is done, so a new player's store holds the six keys and nothing else.
   if (PlayerClass::tutorialDone) Prefs::SetInt("tutorialDone", 1);
+  Prefs::SetInt("skin", PlayerClass::skin);
+  Prefs::SetInt("skins", PlayerClass::skins);
   // A failed write is logged by the store; the game goes on with what it has in memory.
   Prefs::Flush();
 }
@@ -40,6 +59,9 @@ void MasterData::DataLoad() {
   PlayerClass::money = Prefs::GetInt("money", 0);
   PlayerClass::playNum = Prefs::GetInt("playNum", 0);
   PlayerClass::tutorialDone = Prefs::GetInt("tutorialDone", 0) == 1;
+  PlayerClass::skin = StoredInteger("skin");
+  PlayerClass::skins = StoredInteger("skins");
+  Skins::Mend();
 
   const DateTime now = DateTime::UtcNow();
   const std::string fallback = Culture::FormatSortableDateTime(now);
@@ -74,6 +96,8 @@ void MasterData::ResetToDefaults() {
   PlayerClass::money = 0;
   PlayerClass::playNum = 0;
   PlayerClass::tutorialDone = false;
+  PlayerClass::skin = 0;
+  PlayerClass::skins = 1;
   PlayerClass::startDateTime = DateTime::UtcNow();
 }
 

@@ -36,6 +36,10 @@ class MasterData : public Component {
     // Whether a launch has met an ally or the boss yet: until then the start screen shows a hand
     // pulling. Stored under its own key, beside the six, only once it is true.
     static inline bool tutorialDone = false;
+    // The party's look: the selected skin's number and the owned skins as a bit mask (bit n for
+    // skin n). Skin 0 is the party's own look, always owned. Stored under "skin" and "skins".
+    static inline int skin = 0;
+    static inline int skins = 1;
   };
 
   // Tuning constants of play. Never stored, never changed.
@@ -53,10 +57,12 @@ class MasterData : public Component {
   static constexpr const char* kDatePattern = "yyyy/MM/dd HH:mm:ss";
 
   // Writes the six keys from ConfigClass and PlayerClass, then "sound" (and "tutorialDone" once it
-  // is done), and flushes the store.
+  // is done), "skin" and "skins", and flushes the store.
   static void DataSave();
   // Replaces ConfigClass and PlayerClass with what the store holds; sound is on when "sound"
-  // holds 1 or is not there.
+  // holds 1 or is not there. The skins read as Skins::Mend leaves them: skin 0 owned, no bit
+  // past the last skin, the selected one owned (or 0); a text under either key reads as 0 and
+  // says so in one log line.
   static void DataLoad();
   // Whether the store holds a saved state ("vibration" and "startDateTime" both present).
   static bool DataCheck();

@@ -5,6 +5,7 @@
 #include "../support/Printers.h"
 #include "../support/TempDir.h"
 #include "data/MasterData.h"
+#include "data/Skins.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/text/Culture.h"
@@ -65,8 +66,10 @@ TEST_F(MasterDataTest, EmptyStoreKeepsDefaultsAndTheFirstSaveWritesThem) {
   EXPECT_EQ(Prefs::GetInt("playNum", -1), 0);
   EXPECT_EQ(Prefs::GetString("startDateTime"), launchTime);
   EXPECT_EQ(Prefs::GetInt("sound", -1), 1);
-  // The tuning constants never reach the store: the six keys and the sound switch only.
-  EXPECT_EQ(Prefs::Current().Size(), 7u);
+  EXPECT_EQ(Prefs::GetInt("skin", -1), 0);
+  EXPECT_EQ(Prefs::GetInt("skins", -1), 1) << "skin 0 is owned from the start";
+  // The tuning constants never reach the store: the six keys, the sound switch and the skins only.
+  EXPECT_EQ(Prefs::Current().Size(), 9u);
   EXPECT_TRUE(MasterData::DataCheck());
 }
 
@@ -101,7 +104,7 @@ TEST_F(MasterDataTest, TutorialDoneIsStoredBesideTheSixKeysOnceDone) {
   MasterData::DataSave();
   Relaunch();
   EXPECT_EQ(Prefs::GetInt("tutorialDone", -1), 1);
-  EXPECT_EQ(Prefs::Current().Size(), 8u) << "the six, \"sound\" and \"tutorialDone\"";
+  EXPECT_EQ(Prefs::Current().Size(), 10u) << "the six, \"sound\", \"tutorialDone\" and the skins";
   EXPECT_EQ(Prefs::GetInt("level", -1), 1) << "the six keep their form";
   EXPECT_FALSE(Player::tutorialDone);
   MasterData::DataLoad();
@@ -196,6 +199,83 @@ TEST_F(MasterDataTest, TheSoundSwitchIsStoredBesideTheSixKeys) {
   Relaunch();
   MasterData::DataLoad();
   EXPECT_FALSE(Config::sound) << "the switch survives a relaunch";
+}
+
+TEST_F(MasterDataTest, TheSkinsAreStoredBesideTheSixKeysAndComeBack) {
+  Player::skin = 2;
+  Player::skins = 0b10101;
+  Player::money = 700;
+  MasterData::DataSave();
+  Relaunch();
+  EXPECT_EQ(Prefs::GetInt("skin", -1), 2);
+  EXPECT_EQ(Prefs::GetInt("skins", -1), 0b10101);
+  EXPECT_EQ(Prefs::GetInt("money", -1), 700) << "the six keep their form";
+  MasterData::DataLoad();
+  EXPECT_EQ(Player::skin, 2);
+  EXPECT_EQ(Player::skins, 0b10101);
+}
+
+// What a load makes of the stored skins: skin 0 always owned, no bit past the last skin, and a
+// selected skin that is not owned (or no skin at all) is skin 0.
+TEST_F(MasterDataTest, StoredSkinsReadAsWhatCanBe) {
+  const int all = Skins::AllMask(), last = Skins::Count() - 1;
+  struct Case {
+    const char* label;
+    int skin, skins;  // -99: the key is not there
+    int wantSkin, wantSkins;
+  };
+  const Case cases[] = {
+      {"absent", -99, -99, 0, 1},
+      {"owned and selected", 3, 0b1001, 3, 0b1001},
+      {"skin 0 always owned", 0, 0b100, 0, 0b101},
+      {"selected but not owned", 2, 0b1001, 0, 0b1001},
+      {"the last skin", last, all, last, all},
+      {"past the last skin", last + 1, all, 0, all},
+      {"below 0", -1, all, 0, all},
+      {"every bit set", 1, -1, 1, all},
+      {"a bit past the last", 0, 1 | (1 << (last + 1)), 0, 1},
+  };
+  for (const Case& c : cases) {
+    Prefs::DeleteAll();
+    Prefs::SetInt("vibration", 1);
+    Prefs::SetInt("level", 1);
+    if (c.skin != -99) Prefs::SetInt("skin", c.skin);
+    if (c.skins != -99) Prefs::SetInt("skins", c.skins);
+    Log::Capture log;
+    MasterData::DataLoad();
+    EXPECT_EQ(Player::skin, c.wantSkin) << c.label;
+    EXPECT_EQ(Player::skins, c.wantSkins) << c.label;
+    EXPECT_TRUE(log.Lines().empty()) << c.label << ": mended without a word";
+  }
+}
+
+// A text where a skin's integer belongs (a hand-edited store): that key reads as 0 with one
+// line that names it, and every other key is read as it is.
+TEST_F(MasterDataTest, ATextUnderASkinKeyReadsAsZeroAndKeepsTheRest) {
+  for (const char* key : {"skin", "skins"}) {
+    Prefs::DeleteAll();
+    Prefs::SetInt("vibration", 1);
+    Prefs::SetInt("level", 4);
+    Prefs::SetInt("money", 900);
+    Prefs::SetString("startDateTime", "2026/12/22 21:05:09");
+    Prefs::SetInt("skin", 2);
+    Prefs::SetInt("skins", 0b111);
+    Prefs::SetString(key, "3");
+    Log::Capture log;
+    MasterData::DataLoad();
+    ASSERT_EQ(log.Lines().size(), 1u) << key;
+    EXPECT_NE(log.Lines()[0].find(std::string("\"") + key + "\""), std::string::npos) << log.Lines()[0];
+    EXPECT_EQ(Player::level, 4) << key;
+    EXPECT_EQ(Player::money, 900) << key;
+    EXPECT_TRUE(Config::vibration) << key;
+    if (std::string(key) == "skin") {
+      EXPECT_EQ(Player::skin, 0);
+      EXPECT_EQ(Player::skins, 0b111) << "the mask is kept";
+    } else {
+      EXPECT_EQ(Player::skins, 1) << "read as 0, skin 0 owned";
+      EXPECT_EQ(Player::skin, 0) << "skin 2 is no longer owned";
+    }
+  }
 }
 
 TEST_F(MasterDataTest, AbsentKeysLoadAsZeroFalseAndNow) {

@@ -117,7 +117,7 @@ class StartScreen : public testing::Test {
 // button of the start screen is in the check: a press in its middle finds it.
 TEST_F(StartScreen, NoStagePutsItsPlayerUnderAButton) {
   SceneObject* canvas = game.scene().FindWithTag("GameController");
-  for (const char* path : {"Start/AnotherGame", "Start/Vibration", "Start/Sound"}) {
+  for (const char* path : {"Start/AnotherGame", "Start/Vibration", "Start/Sound", "Start/Shop"}) {
     SceneObject* button = canvas->Find(path);
     ASSERT_NE(button, nullptr) << path;
     const Vector2 middle = button->GetComponent<RectTransform>()->screenRect().center();

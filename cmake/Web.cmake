@@ -55,7 +55,8 @@ target_link_libraries(slingparty PRIVATE sp_game sp_platform
 sp_web_pack_fonts(slingparty ${CMAKE_BINARY_DIR}/fonts)
 # The culture room's half in JavaScript, over the browser's Intl.
 set_property(TARGET slingparty APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/culture.js
-                                                          ${CMAKE_SOURCE_DIR}/web/audio.js)
+                                                          ${CMAKE_SOURCE_DIR}/web/audio.js
+                                                          ${CMAKE_SOURCE_DIR}/web/display.js)
 file(GLOB_RECURSE SP_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET slingparty APPEND PROPERTY LINK_DEPENDS ${SP_ASSET_FILES})
 target_link_options(slingparty PRIVATE
@@ -69,13 +70,29 @@ target_link_options(slingparty PRIVATE
   # SHELL: keeps CMake from merging the --preload-file options into one.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/culture.js"
-  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/audio.js")
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/audio.js"
+  # The canvas's drawing size, capped (Emscripten's device pixel ratio, given again).
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/display.js")
 
 # ---- the page around it ----
-foreach(page_file index.html page.js page.css)
+# The home-screen icons, drawn by a script of ours.
+set(SP_WEB_ICONS ${CMAKE_BINARY_DIR}/icons/icon-192.png ${CMAKE_BINARY_DIR}/icons/icon-512.png)
+add_custom_command(OUTPUT ${SP_WEB_ICONS}
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-icons ${CMAKE_BINARY_DIR}/icons
+  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web-icons
+  COMMENT "Drawing the home-screen icons" VERBATIM)
+add_custom_target(sp_web_icons DEPENDS ${SP_WEB_ICONS})
+add_dependencies(slingparty sp_web_icons)
+foreach(page_file index.html page.js page.css slingparty.webmanifest)
   add_custom_command(TARGET slingparty POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/${page_file}
             ${CMAKE_BINARY_DIR}/${page_file})
 endforeach()
+# The loading bar's byte counts, and the service worker with the build's version and files.
 add_custom_command(TARGET slingparty POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/WebManifest.cmake)
+  COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -DSOURCE=${CMAKE_SOURCE_DIR}
+          -P ${CMAKE_SOURCE_DIR}/cmake/WebManifest.cmake)
+# The page's files are copied after each link; a change to them alone links again.
+set_property(TARGET slingparty APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html
+  ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/page.css ${CMAKE_SOURCE_DIR}/web/slingparty.webmanifest
+  ${CMAKE_SOURCE_DIR}/web/service-worker.js ${CMAKE_SOURCE_DIR}/cmake/WebManifest.cmake ${SP_WEB_ICONS})

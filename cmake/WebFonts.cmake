@@ -1,8 +1,8 @@
 # The web build's fonts: scripts/subset-fonts cuts the installed Noto Sans CJK (its Japanese and
 # Simplified Chinese faces) and DejaVu Sans down to the characters the game can show, so the
 # browser downloads about 200 KB of fonts instead of 40 MB. The cut runs again when the keyword
-# table, the culture characters or the script change, and fails the build when a keyword text
-# has a character that no face has.
+# table, the content's JSON files, the culture characters or the script change, and fails the
+# build when a text the game shows has a character that no face has.
 #
 #   include(cmake/WebFonts.cmake)
 #   sp_web_fonts(${CMAKE_BINARY_DIR}/fonts)       # target sp_web_fonts; SP_WEB_FONT_FILES
@@ -18,7 +18,9 @@ function(sp_web_fonts OUT_DIR)
     list(APPEND outputs "${OUT_DIR}/${name}")
   endforeach()
   set(root "${SP_WEB_FONTS_ROOT}")
-  set(depends "${root}/scripts/subset-fonts" "${root}/assets/Text/Keyword.csv" "${root}/web/fonts/culture-chars.txt")
+  file(GLOB_RECURSE content CONFIGURE_DEPENDS "${root}/assets/*.json")
+  set(depends "${root}/scripts/subset-fonts" "${root}/assets/Text/Keyword.csv" "${root}/web/fonts/culture-chars.txt"
+              ${content})
   # The installed fonts too, where they are; the script names what is missing.
   foreach(source /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
                  /usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc

@@ -23,6 +23,9 @@
   // ---- the address's parameters, as the desktop's command line ----
   // ?seed=N&language=japanese&culture=de-DE&platform=android&autoplay=1&log=1&mute=1&frames=N
   // headless=1 draws nothing and plays as fast as the page allows (for measuring).
+  // language= names a device language as the desktop's --language does: english, japanese,
+  // chinese-simplified (the Chinese texts), korean, ... ('chinese', a Chinese device of no
+  // named script, plays in English, as the game does on such a phone).
   const valued = { seed: '--seed', language: '--language', culture: '--culture', platform: '--platform',
                    frames: '--frames' };
   const switches = { autoplay: ['--autoplay'], log: ['--log', '/dev/stdout'], mute: ['--mute'],
@@ -48,9 +51,11 @@
   // allows; it matches the UI to the screen's width on screens taller than 16:9. The canvas is
   // never wider than 0.55 of its height, a little taller than 16:9, so that every shape the
   // window takes later is fitted the same way as the first.
+  // The stage is the window less the safe areas (page.css).
   const widestPortrait = 0.55;
+  const stage = document.getElementById('stage');
   function fitCanvas() {
-    const width = window.innerWidth, height = window.innerHeight;
+    const width = stage.clientWidth, height = stage.clientHeight;
     const portraitWidth = Math.min(width, Math.floor(height * widestPortrait));
     canvas.style.width = portraitWidth + 'px';
     canvas.style.height = height + 'px';
@@ -74,6 +79,12 @@
   }
   for (const type of ['touchend', 'mousedown', 'keydown', 'pointerup'])
     document.addEventListener(type, wakeAudio, { capture: true });
+
+  // ---- installed and offline: the service worker keeps the build (web/service-worker.js) ----
+  // A page served from a plain http:// address other than this machine's is not a secure
+  // context, and has no service workers: it plays, but not offline.
+  if ('serviceWorker' in navigator)
+    navigator.serviceWorker.register('service-worker.js').catch((e) => console.warn(`slingparty: no offline play: ${e.message}`));
 
   // ---- start ----
   const parsed = commandLine(window.location.search);
@@ -113,7 +124,7 @@
 
   (async function load() {
     // The sizes before compression, written by the build, drive the bar.
-    const sizes = await (await fetch('manifest.json')).json();
+    const sizes = await (await fetch('download-sizes.json')).json();
     const total = sizes['slingparty.wasm'] + sizes['slingparty.data'];
     const got = { wasm: 0, data: 0 };
     const show = () => {

@@ -20,7 +20,7 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const mb = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
 
 // ---- download ----
-const files = ['index.html', 'page.js', 'page.css', 'manifest.json', 'slingparty.js', 'slingparty.wasm', 'slingparty.data'];
+const files = ['index.html', 'page.js', 'page.css', 'download-sizes.json', 'slingparty.webmanifest', 'service-worker.js', 'slingparty.js', 'slingparty.wasm', 'slingparty.data'];
 let raw = 0, packed = 0;
 console.log('file                 as built   gzip');
 for (const f of files) {

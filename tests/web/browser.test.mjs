@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { drag, launch, openPage, serve, sleep, storedPrefs, waitForLine } from './harness.mjs';
+import { drag, ink, launch, launchLine, openPage, serve, sleep, storedPrefs, waitForLine } from './harness.mjs';
 
 let server;
 let browser;
@@ -28,31 +28,6 @@ after(async () => {
   await browser?.close();
   server?.stop();
 });
-
-// How much of a picture is drawn: the share of its pixels that differ from its most common
-// colour, and the number of colours it has (measured in the page, from a PNG screenshot).
-async function ink(page, png, region) {
-  return page.evaluate(async (data, r) => {
-    const image = new Image();
-    image.src = 'data:image/png;base64,' + data;
-    await image.decode();
-    const c = document.createElement('canvas');
-    c.width = image.width;
-    c.height = image.height;
-    const g = c.getContext('2d');
-    g.drawImage(image, 0, 0);
-    const x = Math.round(r.x * image.width), y = Math.round(r.y * image.height);
-    const w = Math.round(r.w * image.width), h = Math.round(r.h * image.height);
-    const px = g.getImageData(x, y, w, h).data;
-    const counts = new Map();
-    for (let i = 0; i < px.length; i += 4) {
-      const key = (px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3);
-      counts.set(key, (counts.get(key) || 0) + 1);
-    }
-    const most = Math.max(...counts.values());
-    return { width: image.width, height: image.height, colours: counts.size, drawn: 1 - most / (px.length / 4) };
-  }, png, region);
-}
 
 describe('first launch', () => {
   test('logs the start in order and stores the progress', () => inContext(async (context) => {
@@ -162,15 +137,6 @@ describe('the pointer', () => {
   }));
 });
 
-// The launch's line, once the press began a play: "ShotPlayer((x, 0, z))" after "PlayProcess".
-async function launchLine(console) {
-  const line = await waitForLine(console, /^ShotPlayer\(/, 5000);
-  assert.ok(console.lines.indexOf('PlayProcess') >= 0 && console.lines.indexOf('PlayProcess') < console.lines.indexOf(line),
-            'the press began no play');
-  const [x, , z] = /ShotPlayer\(\(([^)]*)\)\)/.exec(line)[1].split(',').map(Number);
-  return { line, x, z };
-}
-
 describe('a hidden tab', () => {
   test('pauses the game, and its return is no jump in time', () => inContext(async (context) => {
     const { page, console } = await openPage(context, server.url + '?log=1');
@@ -181,13 +147,21 @@ describe('a hidden tab', () => {
       Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
       document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
-    const cdp = await page.createCDPSession();
-    await shown(true);
-    // A hidden tab gets no frames: the page is frozen for two seconds.
-    await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
-    const before = await page.evaluate(() => window.slingparty.framesMade);
-    await sleep(2000);
-    await cdp.send('Page.setWebLifecycleState', { state: 'active' });
+    // A hidden tab gets no frames: here the page's thread is held for the two seconds. (Headless
+    // Chromium never again gives animation frames to a page it has frozen, so freezing the page
+    // would stop the game for good.) The frames come back a moment before the tab says it is
+    // shown, as some browsers do.
+    const before = await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+      const made = window.slingparty.framesMade;
+      for (const start = performance.now(); performance.now() - start < 2000;) {
+        // away
+      }
+      return made;
+    });
+    await sleep(300);
     await shown(false);
     await sleep(600);
     const { framesMade, frameSeconds } = await page.evaluate(() => window.slingparty);
@@ -196,7 +170,6 @@ describe('a hidden tab', () => {
     // The first frame back counts one frame of the game's time, not the two seconds away.
     assert.ok(after[0] < 0.05, `the first frame back counted ${after[0]} s`);
     assert.deepEqual(console.errors, []);
-    await cdp.detach();
   }));
 });
 

@@ -52,6 +52,27 @@ if ls "$work/fonts-bad"/*.otf > /dev/null 2>&1; then
   exit 1
 fi
 
+# A text written in a template (not the keyword table) that the fonts cannot draw: the same,
+# naming the file, the place in it and the character. An author's comment is never shown.
+rm -rf "$work/assets-bad" && mkdir -p "$work/assets-bad/Party"
+cat > "$work/assets-bad/Party/Popper.json" << 'EOF'
+{ "comment": "\u2728 never shown", "components": [ { "type": "Text", "text": "GO \ud83c\udf89" } ] }
+EOF
+if "$root/scripts/subset-fonts" "$work/fonts-bad" --assets "$work/assets-bad" 2> "$work/bad.txt"; then
+  echo "fonts_check: a template text with a character no face has was cut without a complaint"
+  exit 1
+fi
+if [ "$(wc -l < "$work/bad.txt")" -ne 1 ] || ! grep -q 'U+1F389.*assets-bad/Party/Popper.json (/components/0/text)' "$work/bad.txt"; then
+  echo "fonts_check: the cut failed, but not with one line naming U+1F389 of Party/Popper.json:"
+  cat "$work/bad.txt"
+  exit 1
+fi
+# Every text of the real content is kept (the rule banner's sign among them).
+if ! grep -q '≥' "$work/kept.txt"; then
+  echo "fonts_check: the characters kept lack the scene's texts (≥)"
+  exit 1
+fi
+
 em++ -std=c++20 -O1 -Wall -Wextra -I"$root/src" -isystem /usr/include/stb "$root/tests/web/WebFontsProbe.cpp" \
   "$ui/FontLibrary.cpp" "$ui/FontFace.cpp" "$ui/FontFile.cpp" "$ui/FontLocations_web.cpp" "$ui/GlyphAtlas.cpp" \
   "$root/src/platform/core/Log.cpp" "$root/src/platform/core/RunFaults.cpp" \

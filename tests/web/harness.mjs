@@ -1,5 +1,6 @@
 // What every browser test needs: the served build, a headless Chromium with a phone's screen
 // and touch, and the game's log as the page's console shows it (?log=1).
+import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -16,15 +17,19 @@ export const phone = {
   userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156 Mobile Safari/537.36',
 };
 
-// Starts scripts/serve-web on a free port; resolves with its address and a stop function.
-export function serve() {
+// Starts scripts/serve-web on a free port, serving `dir` (the build by default); resolves with
+// its address and a stop function that resolves once the server has ended.
+export function serve(dir = buildDir) {
   return new Promise((resolve, reject) => {
-    const server = spawn('/usr/bin/python3', [path.join(sourceDir, 'scripts', 'serve-web'), '0', '--dir', buildDir],
+    const server = spawn('/usr/bin/python3', [path.join(sourceDir, 'scripts', 'serve-web'), '0', '--dir', dir],
                          { stdio: ['ignore', 'pipe', 'inherit'] });
     server.on('error', reject);
     server.stdout.on('data', (chunk) => {
       const m = /http:\/\/[\d.]+:(\d+)\//.exec(String(chunk));
-      if (m) resolve({ url: `http://127.0.0.1:${m[1]}/`, stop: () => server.kill() });
+      if (m) {
+        const ended = new Promise((r) => server.on('exit', r));
+        resolve({ url: `http://127.0.0.1:${m[1]}/`, stop: () => { server.kill(); return ended; } });
+      }
     });
     server.on('exit', (code) => reject(new Error(`serve-web ended with ${code}`)));
   });
@@ -104,4 +109,38 @@ export async function drag(page, from, to, { steps = 8, pointer = 'touch' } = {}
   await sleep(120);
   await up(to.x, to.y);
   await cdp.detach();
+}
+
+// How much of a picture is drawn: the share of its pixels that differ from its most common
+// colour, and the number of colours it has (measured in the page, from a PNG screenshot).
+export async function ink(page, png, region) {
+  return page.evaluate(async (data, r) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const c = document.createElement('canvas');
+    c.width = image.width;
+    c.height = image.height;
+    const g = c.getContext('2d');
+    g.drawImage(image, 0, 0);
+    const x = Math.round(r.x * image.width), y = Math.round(r.y * image.height);
+    const w = Math.round(r.w * image.width), h = Math.round(r.h * image.height);
+    const px = g.getImageData(x, y, w, h).data;
+    const counts = new Map();
+    for (let i = 0; i < px.length; i += 4) {
+      const key = (px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3);
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    const most = Math.max(...counts.values());
+    return { width: image.width, height: image.height, colours: counts.size, drawn: 1 - most / (px.length / 4) };
+  }, png, region);
+}
+
+// The launch's line, once the press began a play: "ShotPlayer((x, 0, z))" after "PlayProcess".
+export async function launchLine(console) {
+  const line = await waitForLine(console, /^ShotPlayer\(/, 5000);
+  assert.ok(console.lines.indexOf('PlayProcess') >= 0 && console.lines.indexOf('PlayProcess') < console.lines.indexOf(line),
+            'the press began no play');
+  const [x, , z] = /ShotPlayer\(\(([^)]*)\)\)/.exec(line)[1].split(',').map(Number);
+  return { line, x, z };
 }

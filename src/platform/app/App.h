@@ -8,6 +8,7 @@
 //   Screen.*          the screen's size in pixels and its orientation
 //   Device.*, Device_web.cpp  the device's own hardware (the vibrator)
 //   StoreSettings.*   the store page of the maker's other apps (Settings/Store.json)
+//   PageNotice.h, PageNotice_web.cpp  a short line over the game on the browser's page
 
 #include <optional>
 #include <string>

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 
-
 namespace sp {
 
 namespace {
@@ -39,6 +38,8 @@ void GuiRenderer::Abandon() {
 }
 
 bool GuiRenderer::EnsureFont(RenderBackend& backend, bool grew) {
+  if (backend_ == &backend && backend.textureGeneration() != generation_)
+    Abandon();  // the backend lost its textures with its GL context
   if (backend_ == &backend && !grew) return true;
   if (backend_ == &backend) {
     backend.DestroyTexture(fontTexture_);  // the atlas was built again, maybe at another size
@@ -56,6 +57,7 @@ bool GuiRenderer::EnsureFont(RenderBackend& backend, bool grew) {
   fontTexture_ = backend.CreateTexture(w, h, TextureFormat::Rgba8, pixels);
   if (!fontTexture_) return false;  // a backend that failed to start
   backend_ = &backend;
+  generation_ = backend.textureGeneration();
   atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)));
   return true;
 }

@@ -46,6 +46,7 @@ class GuiRenderer {
   std::vector<std::string> drawable_;  // the texts of the record being drawn, as drawn
   ImGuiContext* context_ = nullptr;
   RenderBackend* backend_ = nullptr;  // the backend the font texture belongs to
+  uint64_t generation_ = 0;           // the backend's texture generation it was made in
   TextureId fontTexture_ = 0;
   std::vector<ScreenVertex> triangles_;  // one draw command's, reused
 };

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/app/PageNotice.h"
 #include "platform/prefs/PrefsFile.h"
 
 // The browser's store is its localStorage: one item a path, under "slingparty:<path>". Setting
@@ -81,6 +82,11 @@ bool Write(const std::string&, const std::string& path, const std::string& text,
   char* failure = sp_storage_set(Key(path).c_str(), text.c_str());
   if (!failure) return true;
   error = "write " + path + " to the browser's storage: " + Take(failure);
+  // A full or refused store fails every save the same way: the player hears of it once, and
+  // plays on.
+  static bool told = false;
+  if (!told) PageNotice::Show("Progress can't be saved in this browser", 8);
+  told = true;
   return false;
 }
 

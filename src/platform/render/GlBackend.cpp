@@ -162,6 +162,25 @@ bool GlBackend::Init(std::string& error) {
   return true;
 }
 
+bool GlBackend::Restore(std::string& error) {
+  for (auto& [shader, program] : programs_)
+    if (program) program->Abandon();
+  programs_.clear();
+  meshes_.clear();
+  textures_.clear();  // nextTexture_ goes on counting: an id of the old generation finds nothing
+  targetFbo_ = targetColor_ = targetDepth_ = shadowFbo_ = shadowTexture_ = 0;
+  instanceBuffer_ = particleVao_ = particleCorners_ = particleBuffer_ = 0;
+  screenVao_ = screenBuffer_ = lineVao_ = lineBuffer_ = 0;
+  instanceCapacity_ = particleCapacity_ = screenCapacity_ = lineCapacity_ = 0;
+  width_ = height_ = 0;
+  ready_ = false;
+  ++generation_;
+  // The loss itself may still be reported once; it is no fault of the new objects.
+  for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+  return Init(error);
+}
+
 bool GlBackend::Compile(const Shader& shader, std::string& error) {
   GlProgram p;
   return p.Build(shader, error);

@@ -32,6 +32,14 @@ class GlBackend final : public RenderBackend {
   // Makes the buffers, the built-in textures and the shadow map. False, with the reason, when
   // the context lacks what is needed.
   bool Init(std::string& error);
+  // The context was lost and is back (a browser may take a WebGL context away at any time):
+  // every GL object of the old one is gone. Forgets them without deleting them, makes the
+  // backend's own again and begins a new texture generation; meshes and programs are made again
+  // as they are next drawn. False, with the reason, as Init.
+  bool Restore(std::string& error);
+  uint64_t textureGeneration() const override { return generation_; }
+  // Set up and able to draw (false after a failed Init or Restore).
+  bool ready() const { return ready_; }
 
   bool drawsPixels() const override { return true; }
   void BeginFrame(int width, int height, Color background) override;
@@ -79,6 +87,7 @@ class GlBackend final : public RenderBackend {
 
   bool ready_ = false;
   uint64_t frame_ = 0;
+  uint64_t generation_ = 0;
   int width_ = 0, height_ = 0;
   uint32_t targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
   uint32_t shadowFbo_ = 0, shadowTexture_ = 0;

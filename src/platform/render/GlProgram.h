@@ -41,6 +41,8 @@ class GlProgram {
   // GL's own messages in `error`. The shader's properties are set once here.
   bool Build(const Shader& shader, std::string& error);
   uint32_t id() const { return id_; }
+  // The context that held the program is gone: forget it without deleting it.
+  void Abandon() { id_ = 0; }
   int location(Uniform u) const { return locations_[u]; }
   // The frame whose per-frame uniforms the program holds (the backend sets them once a frame).
   uint64_t frameSet = 0;

@@ -14,6 +14,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/FramePacer.h"
 #include "platform/render/GlBackend.h"
+#include "platform/render/GlContextLoss.h"
 #include "platform/render/ScenePass.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Window.h"
@@ -48,8 +49,20 @@ double Now() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The GL context came back after a loss: the backend makes its objects again, and the texture
+// holders follow its new texture generation. A context that cannot be set up again leaves the
+// game running undrawn, as in the background.
+void RestoreContext(State& s) {
+  std::string error;
+  if (s.gl->Restore(error))
+    Log::Write("Graphics: the GL context is back, its objects made again");
+  else
+    Log::Error("Graphics: the GL context is back but cannot be set up again: " + error);
+}
+
 void Draw3D() {
   State& s = S();
+  if (s.gl && GlContextLoss::TakeRestored()) RestoreContext(s);
   s.drewFrame = !inBackground();
   if (!s.drewFrame) return DebugDraw::Clear();
   Camera* camera = Camera::main();
@@ -129,6 +142,7 @@ bool Start(const Options& options, std::string& error) {
   if (!gl->Init(error)) return false;
   s.window = std::move(window);
   s.gl = std::move(gl);
+  GlContextLoss::Watch();
   s.pacer = FramePacer();
   s.pacer.Configure(Time::TargetFrameRate(), Time::VSyncCount());
   s.window->SetSwapInterval(s.pacer.swapInterval());
@@ -144,6 +158,7 @@ void Stop() {
   for (int id : s.hooks) FrameLoop::Remove(id);
   s.hooks.clear();
   DebugDraw::SetEnabled(false);
+  GlContextLoss::Unwatch();
   s.gl.reset();  // GL objects go while the context is still current
   if (s.window) s.window->Close();
   s.window.reset();
@@ -160,7 +175,9 @@ bool PumpEvents() {
   return s.window->PumpEvents(InputSystem::Live());
 }
 
-bool inBackground() { return S().window && S().window->inBackground(); }
+bool inBackground() {
+  return S().window && (S().window->inBackground() || GlContextLoss::lost() || !S().gl->ready());
+}
 
 RenderBackend& backend() {
   State& s = S();

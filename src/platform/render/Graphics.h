@@ -10,11 +10,13 @@
 // by the main camera; the UI pass (DrawUI) begins with the UI particle effects, and the UI layer
 // draws after them through backend().DrawScreen; the immediate-mode GUI pass (GUI) draws the
 // overlay through backend().DrawScreen too; Present shows the frame, writes a screenshot that is
-// due and paces the frame. Nothing is drawn while the app is in the background.
+// due and paces the frame. Nothing is drawn while the app is in the background or its GL context
+// is lost.
 //
 // Index of this room:
 //   Graphics.*        this front: the window, the backend, the passes of the frame, screenshots
-//   Window.*          the window and its GL context on SDL2
+//   Window.*, WindowSwap.cpp, WindowSwap_web.cpp  the window and its GL context on SDL2
+//   GlContextLoss.*, GlContextLoss_web.cpp  a GL context the browser takes away and gives back
 //   RenderBackend.h, GlBackend.*, GlProgram.*  what draws: the GL backend (or none, headless)
 //   DrawList.h, ScenePass.*, Frustum.*  the frame's draw list from the scene, culled
 //   Camera.*, CameraView.*, Light.*  the camera and the light
@@ -60,6 +62,8 @@ bool drawing();
 // Handles the window's events, feeding the live input state. False once the user asked to quit.
 // Headless: always true.
 bool PumpEvents();
+// Nothing is drawn: the app is in the background, or the browser has taken the GL context away
+// (it may give it back later, and the frames are drawn again from then on).
 bool inBackground();
 
 // The backend in use: the GL backend with a window, the null backend otherwise.

@@ -58,6 +58,10 @@ class RenderBackend {
   virtual void DestroyTexture(TextureId id) = 0;
   // A soft round spot (white, alpha falling to the rim), what particles are drawn with.
   virtual TextureId particleTexture() = 0;
+  // Counts the times every texture made so far was lost at once (a browser took the GL context
+  // away and gave it back). Whoever keeps textures of this backend notes the generation they
+  // were made in, and makes them again when it has moved on; the old ids are never reused.
+  virtual uint64_t textureGeneration() const { return 0; }
 
   // Waits until everything asked of the GPU is drawn (benchmarks measure whole frames with it).
   virtual void Finish() {}

@@ -156,12 +156,6 @@ bool Window::PumpEvents(InputState& input) {
   return !quit_;
 }
 
-void Window::SetSwapInterval(int interval) {
-  if (!window_) return;
-  // Not every driver can wait for more than one refresh; fall back to one.
-  if (SDL_GL_SetSwapInterval(interval) != 0 && interval > 1) SDL_GL_SetSwapInterval(1);
-}
-
 void Window::Swap() {
   if (window_) SDL_GL_SwapWindow(window_);
 }

@@ -57,6 +57,8 @@ class Window {
   // Asks for a new window size in window units; the drawable size follows with the resize event.
   void SetSize(int width, int height);
 
+  // Refreshes of the display to wait for at each swap (0: none). The browser's twin
+  // (WindowSwap_web.cpp) leaves the page's frame clock alone.
   void SetSwapInterval(int interval);
   void Swap();
 

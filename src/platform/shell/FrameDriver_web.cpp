@@ -116,6 +116,8 @@ void Run(std::function<bool(float seconds)> frame, std::function<void()> finish,
   // 0: on the display's refresh (requestAnimationFrame). Do not simulate an endless loop: the
   // caller's set-up has put everything the frames use where it outlives this call.
   emscripten_set_main_loop(Tick, 0, EM_FALSE);
+  // On every refresh, whatever was set before: Tick keeps to the target frame rate itself.
+  emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
 }
 
 }  // namespace sp::FrameDriver

@@ -20,6 +20,7 @@ struct State {
   UIDrawList list;
   std::vector<ScreenVertex> screen;  // one batch at a time, reused
   RenderBackend* backend = nullptr;  // the backend the textures below belong to
+  uint64_t generation = 0;           // its texture generation they were made in
   TextureId sprites = 0;
   bool haveSprites = false;
   std::vector<TextureId> pages;
@@ -40,9 +41,11 @@ void Forget(State& s) {
 
 // Keeps the backend's copies of the sprite atlas and the glyph pages up to date.
 void SyncTextures(State& s, RenderBackend& b) {
-  if (s.backend != &b) {
+  if (s.backend != &b || s.generation != b.textureGeneration()) {
+    // Another backend, or this one lost its textures with its GL context: make them all again.
     if (s.backend) Forget(s);
     s.backend = &b;
+    s.generation = b.textureGeneration();
   }
   if (!s.haveSprites) {
     s.sprites = b.CreateTexture(SpriteAtlas::kWidth, SpriteAtlas::kHeight, TextureFormat::Rgba8,

@@ -174,5 +174,28 @@ TEST_F(UIRenderTest, ColourTagsAndNewGlyphsShowOnScreen) {
     EXPECT_GT(Count(px, OnScreen(q, label), white), 30) << Save("upload");
 }
 
+// A browser may take the GL context away and give it back with every object gone: after the
+// backend's Restore the glyph pages and the sprite atlas are made again, and the same UI draws
+// the same picture (not white blocks where the old textures were).
+TEST_F(UIRenderTest, ARestoredContextDrawsTheSamePicture) {
+  if (!FontLibrary::Instance().PrimaryFace(false))
+    GTEST_SKIP() << "the Noto Sans CJK fonts are not installed";
+  SceneObject* label = uitest::MakeElement(scene, canvas, "Label", {-40, 0}, {200, 120});
+  auto* text = label->AddComponent<Text>();
+  text->SetFontSize(56);
+  text->SetText("Aa≥");
+  SceneObject* badge = uitest::MakeElement(scene, canvas, "Badge", {110, 0}, {60, 60});
+  badge->AddComponent<Image>()->SetColor(Color::Red());
+  const std::vector<uint8_t> before = Draw();
+  const uint64_t generation = backend->textureGeneration();
+  std::string error;
+  ASSERT_TRUE(backend->Restore(error)) << error;
+  EXPECT_EQ(backend->textureGeneration(), generation + 1);
+  const std::vector<uint8_t> after = Draw();
+  int differ = 0;
+  for (size_t i = 0; i < before.size(); ++i) differ += before[i] != after[i];
+  EXPECT_EQ(differ, 0) << "see " << Save("restored");
+}
+
 }  // namespace
 }  // namespace sp

@@ -248,9 +248,9 @@ Routine SceneKeeper::MissProcess() {
 Routine SceneKeeper::ShopProcess() {
   Log::Write("ShopProcess");
   // No save of its own: the start screen's save, when the shop closes, stores what was bought.
-  ShopScreen& screen = shop->Require<ShopScreen>();
+  Ref<ShopScreen> screen = &shop->Require<ShopScreen>();
   Ref<SceneObject> close = &shop->Child("Panel/Close");
-  screen.Refresh();
+  screen->Refresh();
   shop->SetActive(true);
 
   for (;;) {
@@ -264,7 +264,7 @@ Routine SceneKeeper::ShopProcess() {
     }
     // A press on the panel's background selects the panel: neither a card nor no button.
     for (int n = 0; n < Skins::Count(); ++n)
-      if (SceneObject* card = screen.Card(n); card && input.TapInput(card)) ChooseSkin(n);
+      if (SceneObject* card = screen->Card(n); card && input.TapInput(card)) ChooseSkin(n);
     co_yield NextFrame;
   }
 }

@@ -1,8 +1,9 @@
 #include "screens/ShopScreen.h"
 
+#include <string>
+
 #include "data/MasterData.h"
 #include "data/Skins.h"
-#include "platform/core/Color.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -48,8 +49,7 @@ void ShopScreen::Refresh() {
     price.SetActive(!owned);
     Text& priceText = price.Require<Text>();
     priceText.SetText(Culture::FormatN0(skin.price));
-    const float* c = money >= skin.price ? kAffordable : kTooDear;
-    priceText.SetColor(Color(c[0], c[1], c[2]));
+    priceText.SetColor(money >= skin.price ? kAffordable : kTooDear);
     card->Child("Owned").SetActive(owned && !selected);
     card->Child("Selected").SetActive(selected);
   }

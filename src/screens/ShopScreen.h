@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "platform/core/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 
@@ -21,8 +22,8 @@ class ShopScreen : public Component {
  public:
   static constexpr int kColumns = 4;
   // Price text colours: one the player can pay, one too dear.
-  static constexpr float kAffordable[3] = {0.2f, 0.26f, 0.4f};
-  static constexpr float kTooDear[3] = {0.85f, 0.25f, 0.3f};
+  static constexpr Color kAffordable{0.2f, 0.26f, 0.4f};
+  static constexpr Color kTooDear{0.85f, 0.25f, 0.3f};
 
   // Shows every card as the records stand: owned, selected and the prices against the money.
   void Refresh();

@@ -83,6 +83,15 @@ std::string Describe(const Window& w) {
 }
 
 std::string Seconds(float s) { return Fixed("%.1f s", s); }
+std::string Seconds(double s) { return Seconds(static_cast<float>(s)); }
+
+// The player's wait from the release to the verdict or the continue offer, fast-forward included.
+void PrintWaits(const StageSolver::Waits& w) {
+  std::printf(
+      "  release to verdict (fast-forward, no finger): median %.1f s, longest %.1f s; "
+      "longest loss %.1f s, longest miss %.1f s\n",
+      w.median, w.longest, w.longestLose, w.longestMiss);
+}
 
 int RunSolve(const std::vector<std::string>& args) {
   std::string stage, png;
@@ -154,8 +163,9 @@ int RunSolve(const std::vector<std::string>& args) {
     if (all) {
       std::printf(
           "| Stage | Boss HP | Allies | Win | Lose | Miss | Widest window 0 s | 1 s | 2 s | 3 s "
-          "| Winning at every delay | To the boss: median | longest | a window's middle |\n"
-          "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|---:|---:|---:|\n");
+          "| Winning at every delay | To the boss: median | longest | a window's middle "
+          "| Release to verdict: median | longest |\n"
+          "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|---:|---:|---:|---:|---:|\n");
       for (int n = 1; n <= MasterData::SettingClass::sourceStageNum; ++n) {
         const std::string path = "Stage/Stage" + std::to_string(n);
         std::vector<std::vector<StageSolver::Launch>> turns;
@@ -177,13 +187,14 @@ int RunSolve(const std::vector<std::string>& args) {
         for (const auto& turn : turns)
           windows.append(" ").append(Fixed("%.1f°", Widest(turn).width)).append(" |");
         const Window every = Widest(StageSolver::WinningInAll(turns));
-        std::printf("| %d | %d | %d | %s | %s | %s |%s %s | %s | %s | %s |\n", n,
+        const StageSolver::Waits w = StageSolver::WaitingTimes(first);
+        std::printf("| %d | %d | %d | %s | %s | %s |%s %s | %s | %s | %s | %s | %s |\n", n,
                     first.empty() ? 0 : first[0].bossHitPoint, allies,
                     Percent(s.Of(StageSolver::Outcome::Win)).c_str(),
                     Percent(s.Of(StageSolver::Outcome::Lose)).c_str(),
                     Percent(s.Of(StageSolver::Outcome::Miss)).c_str(), windows.c_str(),
                     Describe(every).c_str(), Seconds(t.median).c_str(), Seconds(t.longest).c_str(),
-                    Seconds(t.longestMiddle).c_str());
+                    Seconds(t.longestMiddle).c_str(), Seconds(w.median).c_str(), Seconds(w.longest).c_str());
         std::fflush(stdout);
       }
       return kExitOk;
@@ -194,9 +205,9 @@ int RunSolve(const std::vector<std::string>& args) {
     if (aimGiven) {
       const float radians = aim * 3.14159265f / 180;
       StageSolver::Launch l = StageSolver::Simulate(path, {std::sin(radians), 0, std::cos(radians)}, options);
-      std::printf("%s at %g degrees%s: %s with %d hit points against %d, after %.2f s\n", path.c_str(), aim,
-                  when.c_str(), std::string(ToText(l.outcome)).c_str(), l.hitPoint, l.bossHitPoint,
-                  l.seconds);
+      std::printf("%s at %g degrees%s: %s with %d hit points against %d, after %.2f s (%.2f s waited)\n",
+                  path.c_str(), aim, when.c_str(), std::string(ToText(l.outcome)).c_str(), l.hitPoint,
+                  l.bossHitPoint, l.seconds, l.waitSeconds);
       return kExitOk;
     }
     std::vector<StageSolver::Launch> launches = StageSolver::Solve(path, options);
@@ -217,12 +228,13 @@ int RunSolve(const std::vector<std::string>& args) {
           "  time to the boss: median %.1f s, longest %.1f s; the middle of a winning run at most %.1f s\n",
           t.median, t.longest, t.longestMiddle);
     }
+    PrintWaits(StageSolver::WaitingTimes(launches));
     if (list) {
       const float step = 360.0f / static_cast<float>(s.total());
       for (size_t i = 0; i < launches.size(); ++i)
-        std::printf("  %7.1f  %-4s  %2d hit points  %5.2f s\n", Signed(step * static_cast<float>(i)),
-                    std::string(ToText(launches[i].outcome)).c_str(), launches[i].hitPoint,
-                    launches[i].seconds);
+        std::printf("  %7.1f  %-4s  %2d hit points  %5.2f s  waited %5.2f s\n",
+                    Signed(step * static_cast<float>(i)), std::string(ToText(launches[i].outcome)).c_str(),
+                    launches[i].hitPoint, launches[i].seconds, launches[i].waitSeconds);
     }
     if (!png.empty() && !StageMap(path).Write(png, launches)) {
       Fail("solve: cannot write '" + png + "'");

@@ -4,11 +4,15 @@
 #   pull     the hand pulling down and away
 #   line     the pull done: the flight line shows the way up the field
 #   aim      bounce.txt: a pull held on the first stage
+#   farline  bounce.txt: still held, the banners gone: the fainter line past the arrow bounces twice
+#   coins    allies.txt: the money labels of three joins rise together, stacked like coins
 #   allies   allies.txt: the hand's pull gathers every ally; the verdict and the banner of the win
 #   stage    allies.txt: the second stage begins with its number
 #   weak     lose.txt: a careless launch into a guard; the verdict
 #   retry    lose.txt: the offer to continue
 #   miss     lose.txt: the offer ran out
+#   fast     fast.txt: a finger held during the launch plays it fast, with its sign
+#   missed   missed.txt: a launch that meets nothing: MISSED! over the offer
 #   launch   story.txt: the built-in player's level 1, a launch gathering followers
 #   clear    story.txt: level 1 cleared
 #   shop     shop.txt: the shop of a player at level 3 with 12,850 coins, three skins owned
@@ -41,10 +45,12 @@ shot() {  # language code, input file or "-", then name@frame pairs
 for l in english:en japanese:ja chinese-simplified:zh; do
   lang=${l%:*} code=${l#*:}
   shot "$lang" "$code" - start@92 pull@107 line@126
-  shot "$lang" "$code" bounce.txt aim@30
-  shot "$lang" "$code" allies.txt allies@45 stage@104
+  shot "$lang" "$code" bounce.txt aim@30 farline@60
+  shot "$lang" "$code" allies.txt coins@28 allies@45 stage@104
   shot "$lang" "$code" lose.txt weak@46 retry@200 miss@420
   shot "$lang" "$code" story.txt launch@672 clear@768
+  shot "$lang" "$code" fast.txt fast@60
+  shot "$lang" "$code" missed.txt missed@625
   # A stored progress to start from (the store's own form): a player part way through the game.
   prefs='{"vibration": 1, "adHide": 0, "level": 3, "money": 12850, "playNum": 6, "startDateTime": "2027/01/02 10:00:00", "sound": 1, "tutorialDone": 1, "skin": 3, "skins": 11}'
   shot "$lang" "$code" shop.txt shop@70

@@ -21,9 +21,12 @@ void AimPreview::Begin(int markerCount, const CharacterController& controller) {
   Clear();
   for (int i = 0; i < markerCount - 1; ++i) orbits_.emplace_back(Instantiate("Object/Orbit"));
   orbits_.emplace_back(Instantiate("Object/Arrow"));
+  const int farDots = static_cast<int>(kFarLength / kFarSpacing + 0.5f);
+  for (int i = 0; i < farDots; ++i) farOrbits_.emplace_back(Instantiate("Object/FarOrbit"));
   // Hidden until a hold frame has a drag to lay them out by: a finger pressed exactly on the
   // character would otherwise show them where their templates put them.
   for (const auto& m : orbits_) m->SetActive(false);
+  for (const auto& m : farOrbits_) m->SetActive(false);
   shown_ = false;
   radius_ = controller.radius;
   height_ = controller.height;
@@ -32,8 +35,10 @@ void AimPreview::Begin(int markerCount, const CharacterController& controller) {
 void AimPreview::Clear() {
   for (const auto& m : orbits_) DestroyMarker(m);
   for (const auto& m : backOrbits_) DestroyMarker(m);
+  for (const auto& m : farOrbits_) DestroyMarker(m);
   orbits_.clear();
   backOrbits_.clear();
+  farOrbits_.clear();
 }
 
 void AimPreview::Hold(Transform& player, Vector2 pointer) {
@@ -60,6 +65,14 @@ void AimPreview::Hold(Transform& player, Vector2 pointer) {
     if (!shown_) marker->SetActive(true);
   }
   shown_ = true;
+  if (!line_.empty()) LayFarLine(line_.back(), radius_, far_);
+  for (size_t i = 0; i < farOrbits_.size(); ++i) {
+    SceneObject* dot = farOrbits_[i].get();
+    if (!dot) continue;
+    const bool used = i < far_.size();
+    if (used) dot->transform().SetPosition(far_[i]);
+    if (dot->activeSelf() != used) dot->SetActive(used);
+  }
 
   // Pull trail: as many dots as the drag covers on screen, one unit apart behind the middle.
   const int count = TrailCount(*camera, player.position(), middle, player.forward(), drag.Magnitude());
@@ -100,6 +113,39 @@ void AimPreview::LayFlightLine(Vector3 middle, Vector3 direction, float radius, 
     }
     out[i] = {place, d};
     p = place;
+  }
+}
+
+void AimPreview::LayFarLine(const Marker& from, float radius, std::vector<Vector3>& out) {
+  const int mask = Layers::GetMask({"Stage", "Object"});
+  out.clear();
+  Vector3 origin = from.position;
+  Vector3 d = from.facing.SqrMagnitude() > 0 ? from.facing.Normalized() : Vector3::Forward();
+  int bounces = 0;
+  float travelled = 0;
+  const size_t most = static_cast<size_t>(kFarLength / kFarSpacing + 0.5f);
+  while (out.size() < most) {
+    // One spacing further along the sweep, bouncing on the way as the markers do.
+    float left = kFarSpacing;
+    for (int tries = 0; left > 0 && tries <= kMaxBounces; ++tries) {
+      RaycastHit hit;
+      if (!Physics::SphereCast(origin, radius, d, hit, left, mask)) {
+        origin = origin + d * left;
+        left = 0;
+        break;
+      }
+      origin = hit.point + hit.normal * radius;
+      left -= hit.distance;
+      if (++bounces == kFarBounces) {
+        out.push_back(origin);  // the line ends where it turns the second time
+        return;
+      }
+      d = (d + hit.normal * (2 * Vector3::Dot(-d, hit.normal))).Normalized();
+    }
+    if (left > 0) return;  // wedged: the way stays blocked
+    out.push_back(origin);
+    travelled += kFarSpacing;
+    if (travelled + 1e-4f >= kFarLength) return;
   }
 }
 

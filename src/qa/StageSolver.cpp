@@ -173,6 +173,7 @@ StageSolver::Launch StageSolver::Simulate(std::string_view stagePath, Vector3 di
   player->transform().SetForward(direction);
   Launch launch;
   launch.direction = direction;
+  size_t joined = manager.Status.followers.size();  // followers counted into joinFrames
   RoutineHandle shot = manager.StartRoutine(player->ShotPlayer(direction));
   // The slide lasts shotSpeed ÷ deceleration seconds at most; a few frames more for rounding.
   int limit =
@@ -181,13 +182,19 @@ StageSolver::Launch StageSolver::Simulate(std::string_view stagePath, Vector3 di
   if (options.maxSeconds > 0) limit = std::min(limit, static_cast<int>(std::ceil(options.maxSeconds / dt)));
   int frames = 0;
   if (options.keepPaths) launch.path.push_back(player->transform().position());
+  auto countJoins = [&] {
+    for (; joined < manager.Status.followers.size(); ++joined) launch.joinFrames.push_back(frames);
+  };
+  countJoins();  // the launch's first move, in the release's frame
   while (shot.Running() && frames < limit) {
     box.Step(dt);
     ++frames;
+    countJoins();
     if (!player) break;
     if (options.keepPaths) launch.path.push_back(player->transform().position());
   }
   launch.seconds = static_cast<float>(frames) * dt;
+  launch.waitSeconds = WaitSeconds(frames, launch.joinFrames, dt);
   if (SceneObject* stage = box.scene().FindWithTag("Stage"))
     for (size_t i = 0; i < stage->childCount(); ++i)
       launch.ending.push_back(stage->child(i)->transform().position());

@@ -56,6 +56,8 @@ class StageSolver {
     int hitPoint = 1;             // the party's when the launch ended
     int bossHitPoint = 0;         // the boss's
     float seconds = 0;            // how long the slide lasted
+    std::vector<int> joinFrames;  // the launch's frames in which allies joined (0: its first)
+    double waitSeconds = 0;       // wall-clock seconds from the release to the verdict or the offer
     std::vector<Vector3> path;    // with keepPaths: the player's position after every frame
     std::vector<Vector3> ending;  // where each of the stage root's children stood at the end
   };
@@ -102,6 +104,20 @@ class StageSolver {
   static constexpr float kThumbDegrees = 2;
   // The number of aims of a turn of `count` that make kThumbDegrees.
   static int ThumbAims(int count);
+
+  // How long the player waits, on the wall clock, from the release to the verdict (the launch
+  // met the boss) or to the continue offer (it ran out first), with the launch's fast-forward
+  // (LaunchPace) and no finger on the screen: over a turn, the median and the longest wait, and
+  // the longest of a losing launch and of a miss. All 0 without launches (StageSolverWaits.cpp).
+  struct Waits {
+    double median = 0;
+    double longest = 0;
+    double longestLose = 0;
+    double longestMiss = 0;
+  };
+  static Waits WaitingTimes(const std::vector<Launch>& launches);
+  // The wait of one launch of `frames` frames of `dt` seconds after the release's own frame.
+  static double WaitSeconds(int frames, const std::vector<int>& joinFrames, float dt);
 
   // Records the running stage under `stageRoot` (the object tagged "Stage") for Options::from.
   static Snapshot Capture(const SceneObject& stageRoot, int stageFrames, double time);

@@ -15,19 +15,17 @@ void RuleHint::Awake() {
 }
 
 void RuleHint::OnEnable() {
-  launched_ = false;
   const PlayManager* manager = CurrentPlayManager();
   const bool firstStage = manager && MasterData::PlayerClass::level == 1 && manager->Status.processNum == 0;
   if (firstStage && !MasterData::PlayerClass::tutorialDone)
-    motion_.Begin(std::numeric_limits<float>::max());  // until the launch ends
+    motion_.Begin(std::numeric_limits<float>::max());  // until the launch goes off
 }
 
 void RuleHint::OnDisable() { motion_.Hide(); }
 
 void RuleHint::Update() {
   const PlayManager* manager = CurrentPlayManager();
-  if (manager && manager->Status.shooting) launched_ = true;
-  if (launched_ && manager && !manager->Status.shooting) motion_.End();
+  if (manager && manager->Status.shooting) motion_.End();
   motion_.Step(Time::DeltaTime());
 }
 

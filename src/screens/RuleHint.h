@@ -1,8 +1,8 @@
 #pragma once
 // The rule, said once in few words on the game's first stage (level 1, before a stage is won)
 // while the first touch is still being learnt: the party needs at least the boss's number. It
-// comes with the play screen, stays through the aim and the launch, and goes when the launch
-// ends. It blocks nothing.
+// comes with the play screen, stays through the aim, and fades as the launch goes off, so that
+// it is gone before the match's verdict says the same with the numbers. It blocks nothing.
 //
 // Children (content faults if missing): "Card", the overlay.
 
@@ -23,7 +23,6 @@ class RuleHint : public Component {
 
  private:
   BannerMotion motion_;
-  bool launched_ = false;  // a launch of this play has begun
 };
 
 }  // namespace sp

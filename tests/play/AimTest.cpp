@@ -174,6 +174,62 @@ TEST_F(AimTest, InANarrowCorridorTheLineZigzagsAndStaysInside) {
   }
 }
 
+// Past the arrow a fainter line goes on along the same sweep: a dot every half unit for 12 units
+// on open ground, and up to its second bounce between walls, or off a crate (which the launch
+// itself would push away). It comes and goes with the markers.
+TEST_F(AimTest, TheFainterLineGoesOnPastTheArrowToItsSecondBounce) {
+  LoadStage(1);
+  std::vector<Vector3> far;
+  AimPreview::LayFarLine({{0, 1, 0}, Vector3::Forward()}, 0.5f, far);
+  ASSERT_EQ(far.size(), 24u) << "open ground: 12 units at half a unit";
+  for (size_t i = 0; i < far.size(); ++i) EXPECT_NEAR(far[i].z, 0.5f * static_cast<float>(i + 1), 1e-3f) << i;
+
+  // Walls 3 units to either side: off the right one, off the left one, and there it ends.
+  for (float side : {-1.0f, 1.0f}) {
+    SceneObject* wall = scene.CreateObject("Side", &stage());
+    wall->SetLayer(Layers::NameToLayer("Stage"));
+    wall->SetTag("Wall");
+    wall->transform().SetPosition({side * 3.5f, 1, 10});
+    wall->AddComponent<BoxCollider>()->size = {1, 4, 40};
+  }
+  Physics::SyncTransforms();
+  AimPreview::LayFarLine({{0, 1, 0}, Vector3(1, 0, 1).Normalized()}, 0.5f, far);
+  ASSERT_FALSE(far.empty());
+  EXPECT_NEAR(far.back().x, -2.5f, 0.01f) << "ends where it meets the left wall";
+  EXPECT_LT(far.size(), 24u);
+  float widest = 0;
+  for (const Vector3& p : far) widest = std::max(widest, p.x);
+  EXPECT_NEAR(widest, 2.5f, 0.26f) << "turned at the right wall first";
+
+  // A crate ahead (layer "Object") turns it back as a wall would.
+  SceneObject* crate = scene.CreateObject("Crate", &stage());
+  crate->SetLayer(Layers::NameToLayer("Object"));
+  crate->transform().SetPosition({0, 1, 4});
+  crate->AddComponent<BoxCollider>()->size = {1, 1, 1};
+  Physics::SyncTransforms();
+  AimPreview::LayFarLine({{0, 1, 0}, Vector3::Forward()}, 0.5f, far);
+  ASSERT_GT(far.size(), 8u);
+  EXPECT_LT(far[8].z, far[5].z) << "the line goes back from the crate";
+}
+
+TEST_F(AimTest, TheFainterLineShowsAndHidesWithTheMarkers) {
+  LoadStage(1);
+  auto shownFar = [&] {
+    int n = 0;
+    for (size_t i = 0; i < scene.rootCount(); ++i)
+      n +=
+          scene.root(i)->alive() && scene.root(i)->name() == "FarOrbit" && scene.root(i)->activeInHierarchy();
+    return n;
+  };
+  PlayAndPress(PlayerScreen());
+  EXPECT_EQ(shownFar(), 0) << "no drag yet";
+  DragTo(PlayerScreen() + Vector2(0, -300));
+  EXPECT_GT(shownFar(), 0);
+  Release(PlayerScreen() + Vector2(0, -300));
+  Frame();
+  EXPECT_EQ(shownFar(), 0) << "gone with the markers";
+}
+
 struct DragCase {
   const char* label;
   Vector2 finger;  // from the character's screen point, pixels

@@ -4,7 +4,9 @@
 //     the stage starts, while the walking allies walk on;
 //   - at most 15% of the 720 aims slide their 20 seconds without meeting the boss;
 //   - the median winning launch meets the boss within 6 seconds, and no winning window's middle
-//     aim takes more than 10.
+//     aim takes more than 10;
+//   - with the launch's fast-forward, the player waits from the release to the verdict or the
+//     continue offer at most 3.5 seconds in the median aim and 12 in the longest.
 // The windows held here are each stage's widest window at every delay (docs/STAGES.md), cut down
 // to the floor about its middle, so that a small change of the physics moves its edges without
 // failing the test; the other figures keep their margins in the table.

@@ -110,11 +110,15 @@ TEST(FirstTouchTest, FollowingTheHandLaunchesUpTheFieldAndTheGuidesSayWhatHappen
   EXPECT_EQ(Find(game, "Play/StageBanner/Card/Number").Require<Text>().text(), "1 / 5");
   EXPECT_TRUE(Find(game, "Play/Rule/Card").activeInHierarchy());
 
-  // Straight up the row of allies and into the boss, with enough of them.
+  // Straight up the row of allies and into the boss, with enough of them. The rule has gone
+  // before the verdict shows: one banner gives way to the next.
   bool verdict = false;
   for (int i = 0; i < 90 && !verdict; ++i) {
     game.Frame();
     verdict = Find(game, "Play/Clash/Card").activeInHierarchy();
+    if (verdict) {
+      EXPECT_FALSE(Find(game, "Play/Rule/Card").activeInHierarchy()) << "the rule is still up at the verdict";
+    }
   }
   ASSERT_TRUE(verdict) << "no verdict at the boss";
   EXPECT_TRUE(MasterData::PlayerClass::tutorialDone) << "the launch met allies";
@@ -126,7 +130,6 @@ TEST(FirstTouchTest, FollowingTheHandLaunchesUpTheFieldAndTheGuidesSayWhatHappen
   EXPECT_FALSE(Find(game, "Play/Clash/Card/TooWeak").activeSelf());
 
   for (int i = 0; i < 12; ++i) game.Frame();
-  EXPECT_FALSE(Find(game, "Play/Rule/Card").activeInHierarchy()) << "the rule fades when the launch ends";
   EXPECT_TRUE(Find(game, "Play/Clash/Card").activeInHierarchy()) << "the verdict stays through the match";
 
   // The won match sets up the second stage, which begins with its number.

@@ -139,7 +139,7 @@ void Start(const Settings& settings) {
     state->block.assign(static_cast<size_t>(kMaxBlockFrames) * 2, 0.0f);
   }
   gState = std::move(state);
-  gState->hook = FrameLoop::On(FrameLoop::Phase::Present, EndOfFrame);
+  gState->hook = FrameLoop::On(FrameLoop::Phase::FrameEnd, EndOfFrame);
 }
 
 void Stop() {

@@ -8,6 +8,7 @@ struct Clock {
   double time = 0, unscaledTime = 0;
   uint64_t frames = 0;
   int targetFrameRate = -1, vSync = 1;
+  int framesPerDraw = 1;
 };
 Clock& C() {
   static Clock c;
@@ -27,6 +28,8 @@ int TargetFrameRate() { return C().targetFrameRate; }
 void SetTargetFrameRate(int fps) { C().targetFrameRate = fps; }
 int VSyncCount() { return C().vSync; }
 void SetVSyncCount(int count) { C().vSync = count; }
+void SetFramesPerDraw(int frames) { C().framesPerDraw = frames < 1 ? 1 : frames; }
+int FramesPerDraw() { return C().framesPerDraw; }
 
 void BeginFrame(float unscaledSeconds) {
   Clock& c = C();

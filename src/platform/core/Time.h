@@ -24,6 +24,12 @@ int TargetFrameRate();
 void SetTargetFrameRate(int fps);
 int VSyncCount();
 void SetVSyncCount(int count);
+// Fast-forward: how many game frames the frame driver runs for each frame it draws (1, the
+// default: every frame is drawn). The game asks for it; a drawn, paced run honours it, a
+// headless run never does. Every game frame keeps its own fixed time step, so the frames, their
+// events and their sounds stay the same and only the wall clock runs shorter. Below 1 counts as 1.
+void SetFramesPerDraw(int frames);
+int FramesPerDraw();
 
 // Used by the frame loop: begin a frame that lasted `unscaledSeconds`.
 void BeginFrame(float unscaledSeconds);

@@ -196,6 +196,12 @@ bool SaveScreenshot(const std::string& path) {
 
 void ScreenshotAt(const std::string& path, uint64_t frame) { S().screenshots.push_back({frame, path}); }
 
+bool ScreenshotDue(uint64_t frame) {
+  for (const auto& shot : S().screenshots)
+    if (shot.first == frame) return true;
+  return false;
+}
+
 void SetDrawUiParticles(bool on) { S().uiParticles = on; }
 
 const DrawList& lastDrawList() { return S().list; }

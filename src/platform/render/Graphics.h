@@ -77,6 +77,8 @@ bool SaveScreenshot(const std::string& path);
 // Writes `path` when frame `frame` (the frame count, the first frame is 1) is presented; any
 // number may be waiting. Stop forgets those not yet written.
 void ScreenshotAt(const std::string& path, uint64_t frame);
+// Whether a screenshot waits for frame `frame` (a frame that must then be drawn).
+bool ScreenshotDue(uint64_t frame);
 
 // Whether the UI pass begins by drawing every UI particle effect (on by default). A UI layer
 // that draws the effects itself in hierarchy order (ScenePass::AppendScreenParticles) turns it off.

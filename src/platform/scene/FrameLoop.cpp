@@ -37,15 +37,26 @@ void Remove(int id) {
 }
 
 void RunFrame(Scene& scene, float seconds) {
+  RunFrame(scene, seconds, [] { return true; });
+}
+
+bool RunFrame(Scene& scene, float seconds, const std::function<bool()>& draw) {
   Time::BeginFrame(seconds);
   Run(Phase::Input);
   Run(Phase::Physics);
   scene.Tick();
-  Run(Phase::Draw3D);
-  Run(Phase::DrawUI);
-  scene.RunGUI();
-  Run(Phase::GUI);
-  Run(Phase::Present);
+  const bool drawn = draw();
+  if (drawn) {
+    Run(Phase::Draw3D);
+    Run(Phase::DrawUI);
+  }
+  scene.RunGUI();  // records what it would draw, as a headless frame does
+  if (drawn) {
+    Run(Phase::GUI);
+    Run(Phase::Present);
+  }
+  Run(Phase::FrameEnd);
+  return drawn;
 }
 
 }  // namespace sp::FrameLoop

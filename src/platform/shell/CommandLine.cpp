@@ -45,6 +45,7 @@ std::string CommandLine::Usage() {
          "  --screenshot FILE@N     write frame N as PNG (works offscreen)\n"
          "  --debug-physics         draw the colliders over the scene\n"
          "  --mute                  no sound in this run (the stored setting is left alone)\n"
+         "  --no-fast-forward       draw every frame, also where the game asks to fast-forward\n"
          "  --audio-out FILE        write the whole run's mix to FILE as WAV (works headless)\n"
          "  --audio-log FILE        write a line to FILE for every sound started\n"
          "  --help                  print this text\n";
@@ -83,6 +84,7 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
       {"--autoplay", flag(o.autoplay)},
       {"--debug-physics", flag(o.debugPhysics)},
       {"--mute", flag(o.mute)},
+      {"--no-fast-forward", flag(o.noFastForward)},
       {"--help", flag(o.help)},
       {"--input", path(o.inputFile, "a file")},
       {"--record", path(o.recordFile, "a file")},

@@ -19,6 +19,7 @@
 //   --screenshot FILE@N   write frame N (from 1; at most --frames) as PNG; may be given more than once
 //   --debug-physics       draw the colliders over the scene
 //   --mute                no sound in this run (the player's stored setting is left alone)
+//   --no-fast-forward     draw every frame, also where the game asks to fast-forward
 //   --audio-out FILE      write the whole run's mix to FILE as WAV (48 kHz, 16-bit stereo)
 //   --audio-log FILE      write a line to FILE for every sound started
 //   --help                print the usage and exit 0
@@ -60,8 +61,9 @@ struct Options {
   std::vector<Screenshot> screenshots;
   bool debugPhysics = false;
   bool mute = false;
-  std::string audioOutFile;  // empty: none
-  std::string audioLogFile;  // empty: none
+  bool noFastForward = false;  // every frame drawn, whatever Time::FramesPerDraw asks
+  std::string audioOutFile;    // empty: none
+  std::string audioLogFile;    // empty: none
   bool help = false;
 };
 

@@ -34,6 +34,7 @@
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/ServiceSetup.h"
 #include "platform/shell/CommandLine.h"
+#include "platform/shell/FrameBatch.h"
 #include "platform/shell/FrameDriver.h"
 #include "platform/text/Culture.h"
 #include "platform/ui/UIPass.h"
@@ -111,19 +112,20 @@ int Configure(const Options& o, DataDirLock& dataLock) {
 // that frame N is the same moment of the game however slowly the machine draws, and a recorded
 // game replays exactly (the scene paces a window at 30 frames a second, the default --dt, so it
 // still plays in real time). In the browser this returns before the first frame; `scene` and
-// `finish` must outlive it.
+// `finish` must outlive it. A turn of the driver fast-forwards while the game asks for it
+// (FrameBatch); headless runs draw nothing and never do: one game frame a turn.
 void RunFrames(Scene& scene, const Options& o, bool headless, std::function<void()> finish) {
   if (o.frames && *o.frames <= 0) return finish();
-  const float fixedDt = static_cast<float>(o.dt);
   const bool fixedFrames =
       headless || !o.inputFile.empty() || !o.recordFile.empty() || !o.screenshots.empty();
-  const std::optional<int64_t> frames = o.frames;
+  FrameBatch::Settings settings;
+  if (fixedFrames) settings.fixedDt = static_cast<float>(o.dt);
+  settings.fastForward = !headless && !o.noFastForward;
+  settings.frames = o.frames;
   FrameDriver::Run(
-      [&scene, fixedDt, fixedFrames, frames, count = int64_t{0}](float seconds) mutable {
+      [&scene, settings, count = int64_t{0}](float seconds) mutable {
         if (!Graphics::PumpEvents()) return false;
-        FrameLoop::RunFrame(scene, fixedFrames ? fixedDt : seconds);
-        ++count;
-        return !App::QuitRequested() && (!frames || count < *frames);
+        return FrameBatch::Turn(scene, seconds, settings, count);
       },
       std::move(finish), headless);
 }

@@ -60,6 +60,8 @@ TEST(CommandLine, GoodArguments) {
       {"--frames 30 --screenshot last.png@30",
        [](const Options& o) { return o.frames == 30 && o.screenshots.at(0).frame == 30; }},
       {"--debug-physics", [](const Options& o) { return o.debugPhysics; }},
+      {"", [](const Options& o) { return !o.noFastForward; }},
+      {"--no-fast-forward", [](const Options& o) { return o.noFastForward; }},
       {"", [](const Options& o) { return !o.mute && o.audioOutFile.empty() && o.audioLogFile.empty(); }},
       {"--mute --audio-out mix.wav --audio-log=sounds.txt",
        [](const Options& o) {

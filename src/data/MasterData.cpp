@@ -1,6 +1,7 @@
 #include "data/MasterData.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "data/Skins.h"
@@ -12,16 +13,38 @@ namespace sp {
 
 namespace {
 
-// The integer under `key`, 0 when it is absent. A text there (a hand-edited or foreign store)
-// reads as 0 too, with one line that says so; every other key is read as it is.
-int StoredInteger(const std::string& key) {
-  if (!Prefs::HasKey(key)) return 0;
-  const int value = Prefs::GetInt(key, 0);
-  if (value != Prefs::GetInt(key, 1)) {  // not an integer: each default came back
-    Log::Error("DataLoad: \"" + key + "\" holds no integer; reading 0");
-    return 0;
+// The keys saved beside the six are each read through one rule, so a key added later is one line
+// of DataLoad: absent is its default, silently (a store saved before the key came); a value it
+// cannot hold (another kind, or a number outside its range) is its default too, with one line,
+// and is taken out of the store so that the next save writes the default. No other key pays for it.
+void MendAdded(const std::string& key, const std::string& expected, const std::string& defaultText) {
+  Log::Error("DataLoad: \"" + key + "\" holds no " + expected + "; using " + defaultText);
+  Prefs::DeleteKey(key);
+}
+
+int ReadAddedInt(const std::string& key, int defaultValue, int lo, int hi) {
+  const PrefsStore::Kind kind = Prefs::KindOf(key);
+  if (kind == PrefsStore::Kind::Absent) return defaultValue;
+  if (kind == PrefsStore::Kind::Int) {
+    const int v = Prefs::GetInt(key);
+    if (v >= lo && v <= hi) return v;
   }
-  return value;
+  MendAdded(key, "integer from " + std::to_string(lo) + " to " + std::to_string(hi),
+            std::to_string(defaultValue));
+  return defaultValue;
+}
+
+// A switch: 1 on, 0 off.
+bool ReadAddedFlag(const std::string& key, bool defaultValue) {
+  return ReadAddedInt(key, defaultValue ? 1 : 0, 0, 1) == 1;
+}
+
+[[maybe_unused]] std::string ReadAddedText(const std::string& key, const std::string& defaultValue) {
+  const PrefsStore::Kind kind = Prefs::KindOf(key);
+  if (kind == PrefsStore::Kind::Absent) return defaultValue;
+  if (kind == PrefsStore::Kind::Text) return Prefs::GetString(key);
+  MendAdded(key, "text", "\"" + defaultValue + "\"");
+  return defaultValue;
 }
 
 }  // namespace
@@ -35,7 +58,7 @@ void MasterData::DataSave() {
   Prefs::SetInt("playNum", PlayerClass::playNum);
   Prefs::SetString("startDateTime", Culture::FormatSortableDateTime(PlayerClass::startDateTime));
   Prefs::SetInt("sound", ConfigClass::sound ? 1 : 0);
-  // Absent until it is done, so a new player's store holds the six keys and nothing else.
+  // Absent until it is done, so a new player's store holds the seven keys above and the skins.
   if (PlayerClass::tutorialDone) Prefs::SetInt("tutorialDone", 1);
   Prefs::SetInt("skin", PlayerClass::skin);
   Prefs::SetInt("skins", PlayerClass::skins);
@@ -47,7 +70,6 @@ void MasterData::DataLoad() {
   Log::Write("DataLoad");
   ConfigClass::vibration = Prefs::GetInt("vibration", 0) == 1;
   ConfigClass::adHide = Prefs::GetInt("adHide", 0) == 1;
-  ConfigClass::sound = Prefs::GetInt("sound", 1) == 1;  // a store saved before sound came reads as on
   PlayerClass::level = Prefs::GetInt("level", 0);
   if (PlayerClass::level < 1) {
     // No stage belongs to a level below 1 (an absent or hand-made "level"): the start screen would
@@ -58,9 +80,12 @@ void MasterData::DataLoad() {
   }
   PlayerClass::money = Prefs::GetInt("money", 0);
   PlayerClass::playNum = Prefs::GetInt("playNum", 0);
-  PlayerClass::tutorialDone = Prefs::GetInt("tutorialDone", 0) == 1;
-  PlayerClass::skin = StoredInteger("skin");
-  PlayerClass::skins = StoredInteger("skins");
+  // The keys added beside the six, one line each.
+  ConfigClass::sound = ReadAddedFlag("sound", true);
+  PlayerClass::tutorialDone = ReadAddedFlag("tutorialDone", false);
+  // Any integer reads; Skins::Mend then holds it to the skins there are, without a word.
+  PlayerClass::skin = ReadAddedInt("skin", 0, INT_MIN, INT_MAX);
+  PlayerClass::skins = ReadAddedInt("skins", 0, INT_MIN, INT_MAX);
   Skins::Mend();
 
   const DateTime now = DateTime::UtcNow();
@@ -71,8 +96,10 @@ void MasterData::DataLoad() {
   } else {
     // Written under another culture (the device's settings changed between launches) or
     // damaged: keep the rest of the progress and start the clock again rather than stop.
-    Log::Error("DataLoad: startDateTime \"" + text + "\" cannot be read under culture \"" + Culture::Name() +
-               "\"; using the current time");
+    const std::string culture =
+        Culture::Name().empty() ? "the invariant culture" : "culture \"" + Culture::Name() + "\"";
+    Log::Error("DataLoad: startDateTime \"" + text + "\" cannot be read under " + culture +
+               "; using the current time");
     PlayerClass::startDateTime = Culture::ParseDateTime(fallback).value_or(now.WithoutFraction());
   }
 }

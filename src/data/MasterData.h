@@ -34,7 +34,7 @@ class MasterData : public Component {
     // launch and only reloaded and saved unchanged after that.
     static inline DateTime startDateTime = DateTime::UtcNow();
     // Whether a launch has met an ally or the boss yet: until then the start screen shows a hand
-    // pulling. Stored under its own key, beside the six, only once it is true.
+    // pulling. Stored under its own key, after the others, only once it is true.
     static inline bool tutorialDone = false;
     // The party's look: the selected skin's number and the owned skins as a bit mask (bit n for
     // skin n). Skin 0 is the party's own look, always owned. Stored under "skin" and "skins".
@@ -56,13 +56,15 @@ class MasterData : public Component {
   // separators.
   static constexpr const char* kDatePattern = "yyyy/MM/dd HH:mm:ss";
 
-  // Writes the six keys from ConfigClass and PlayerClass, then "sound" (and "tutorialDone" once it
-  // is done), "skin" and "skins", and flushes the store.
+  // Writes seven keys, in this order: "vibration", "adHide", "level", "money", "playNum",
+  // "startDateTime" and "sound"; then "tutorialDone", only once it is done; then "skin" and
+  // "skins"; and flushes the store (prefs.json lists them by name, in alphabetical order).
   static void DataSave();
-  // Replaces ConfigClass and PlayerClass with what the store holds; sound is on when "sound"
-  // holds 1 or is not there. The skins read as Skins::Mend leaves them: skin 0 owned, no bit
-  // past the last skin, the selected one owned (or 0); a text under either key reads as 0 and
-  // says so in one log line.
+  // Replaces ConfigClass and PlayerClass with what the store holds. The six keys read as their
+  // table says; the keys added beside them ("sound", "tutorialDone", "skin", "skins") read through
+  // one rule: absent the default, a value they cannot hold the default with one line (a switch
+  // holds 1 or 0, a skin key any integer). The skins then read as Skins::Mend leaves them: skin 0
+  // owned, no bit past the last skin, the selected one owned (or 0).
   static void DataLoad();
   // Whether the store holds a saved state ("vibration" and "startDateTime" both present).
   static bool DataCheck();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "data/MasterData.h"
 #include "platform/audio/Audio.h"
@@ -12,6 +13,12 @@ namespace sp {
 namespace {
 constexpr float kArenaHalfWidth = 6;  // the walls of Prop/Arena stand at x = ±6
 constexpr float kPanSpread = 0.6f;
+
+// The game cannot start with recipes that lack one of these.
+[[maybe_unused]] const bool kSoundsRequired = [] {
+  for (std::string_view name : SoundPlayer::kSounds) Audio::Require("Audio/" + std::string(name));
+  return true;
+}();
 }  // namespace
 
 void SoundPlayer::Play(std::string_view name, float pitch, float gain, float pan) {

@@ -12,6 +12,10 @@ namespace sp {
 
 class SoundPlayer {
  public:
+  // Every sound the game plays: each must have its recipe, or the game does not start.
+  static constexpr std::string_view kSounds[] = {"Clear", "Click", "Coin", "Join", "Knock", "Launch",
+                                                 "Lose",  "Match", "Pull", "Tick", "Wall",  "Win"};
+
   // Starts the sound `name` at `pitch` (2 is an octave up), `gain` (1 as authored) and `pan` (−1
   // left, 1 right), unless the player has switched sound off.
   static void Play(std::string_view name, float pitch = 1, float gain = 1, float pan = 0);

@@ -51,8 +51,8 @@ std::vector<Started> Record(const std::string& path) {
 }
 
 int CountPrefix(const std::vector<std::string>& lines, const std::string& prefix) {
-  return static_cast<int>(
-      std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                        [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
 }
 
 // Stage 1 at 1080x1920: the vibration button, then a pull straight down from the player, so the
@@ -104,7 +104,8 @@ TEST_F(AudioRun, AReplayedStageSoundsEachEventInOrderInItsFrame) {
       EXPECT_GT(pulls[i].pitch, pulls[i - 1].pitch);
     }
   }
-  const auto launch = std::find_if(sounds.begin(), sounds.end(), [](const Started& s) { return s.sound == "Launch"; });
+  const auto launch =
+      std::find_if(sounds.begin(), sounds.end(), [](const Started& s) { return s.sound == "Launch"; });
   EXPECT_EQ(launch->frame, kReleaseFrame);
 
   // Each ally pops a step higher than the one before; its coins land half a second later, in the
@@ -119,13 +120,16 @@ TEST_F(AudioRun, AReplayedStageSoundsEachEventInOrderInItsFrame) {
       EXPECT_GE(coins[i].pitch, coins[i - 1].pitch);
     }
     EXPECT_NEAR(coins[i].frame - joins[i].frame, 16, 2) << i;
-    EXPECT_TRUE(std::any_of(joins.begin(), joins.end(), [&](const Started& j) { return j.pitch == coins[i].pitch; }))
+    EXPECT_TRUE(
+        std::any_of(joins.begin(), joins.end(), [&](const Started& j) { return j.pitch == coins[i].pitch; }))
         << "coin " << i << " rings in no join's key";
   }
   EXPECT_GT(joins.back().pitch, joins.front().pitch);
   // The match and the won match's fanfare come together, after the last ally.
-  const auto match = std::find_if(sounds.begin(), sounds.end(), [](const Started& s) { return s.sound == "Match"; });
-  const auto win = std::find_if(sounds.begin(), sounds.end(), [](const Started& s) { return s.sound == "Win"; });
+  const auto match =
+      std::find_if(sounds.begin(), sounds.end(), [](const Started& s) { return s.sound == "Match"; });
+  const auto win =
+      std::find_if(sounds.begin(), sounds.end(), [](const Started& s) { return s.sound == "Win"; });
   EXPECT_GT(match->frame, joins.back().frame);
   EXPECT_EQ(win->frame, match->frame);
 
@@ -148,7 +152,8 @@ TEST_F(AudioRun, TwoRendersOfOneReplayAreTheSameToTheByte) {
 
 TEST_F(AudioRun, SilentRunsRenderSilenceAndMuteLeavesTheStoredSwitchAlone) {
   // A store whose player switched sound off.
-  WriteFile(dir.File("off/prefs.json"), R"({"vibration": 1, "startDateTime": "2026/12/22 21:05:09", "sound": 0})");
+  WriteFile(dir.File("off/prefs.json"),
+            R"({"vibration": 1, "startDateTime": "2026/12/22 21:05:09", "sound": 0})");
   struct Case {
     const char* label;
     std::string args;
@@ -186,7 +191,8 @@ TEST_F(AudioRun, BrokenRecipesAndUnwritableFilesStopTheStartWithOneLine) {
   } cases[] = {
       {"broken recipe", run + " --assets " + dir.File("broken"), 3,
        "Audio/Sounds.json: /sounds/Join/layers/0/note: 'X9' is not a note"},
-      {"unwritable mix", run + " --audio-out " + dir.File("no/such/mix.wav"), 2, "cannot write the audio file"},
+      {"unwritable mix", run + " --audio-out " + dir.File("no/such/mix.wav"), 2,
+       "cannot write the audio file"},
       {"unwritable record", run + " --audio-log " + dir.File("no/such/sounds.txt"), 2,
        "cannot write the audio record"},
       {"mix without a file", run + " --audio-out", 2, "--audio-out needs a value"},
@@ -195,6 +201,30 @@ TEST_F(AudioRun, BrokenRecipesAndUnwritableFilesStopTheStartWithOneLine) {
     GameRun r = Game(c.args);
     EXPECT_EQ(r.exitCode, c.exitCode) << c.label << ": " << r.output;
     EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.label << ": " << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << c.label << ": " << r.output;
+  }
+}
+
+// A mix or a record that the disk stops taking (the device that is always full) during the run,
+// or only when the mix is completed at the end: one line naming the file, and exit 2, as for the
+// log and the input record.
+TEST_F(AudioRun, AMixOrRecordThatTheDiskStopsTakingSaysSoOnceAndFailsTheRun) {
+  struct Case {
+    const char* label;
+    std::string args;
+    const char* mentions;
+  } cases[] = {
+      {"mix during the run", Replay("a") + " --audio-out /dev/full",
+       "cannot write the audio file '/dev/full'"},
+      {"mix at its end", "--headless --frames 1 --data-dir " + dir.File("b") + " --audio-out /dev/full",
+       "cannot write the audio file '/dev/full'"},
+      {"record during the run", Replay("c") + " --audio-log /dev/full",
+       "cannot write the audio record '/dev/full'"},
+  };
+  for (const Case& c : cases) {
+    GameRun r = Game(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.label << ": " << r.output;
+    EXPECT_EQ(r.output.rfind(std::string("slingparty: ") + c.mentions, 0), 0u) << c.label << ": " << r.output;
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << c.label << ": " << r.output;
   }
 }

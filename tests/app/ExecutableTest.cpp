@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "../support/Command.h"
@@ -53,8 +54,21 @@ TEST(Executable, BadInputGivesItsExitCodeAndOneClearLine) {
       d + "/tabledotdot/Scene/Main.json",
       R"({"objects": [{"components": [{"type": "LocalizeSetting", "keywordTextAsset": "../Secret"}]}]})");
   WriteFile(d + "/good/Text/Note.txt", "an asset folder with nothing to override\n");
+  // Recipes without a sound the game plays: the start refuses them, as a missing template.
+  {
+    const std::vector<char> sounds =
+        test::ReadBytes(std::string(SP_SOURCE_DIR) + "/assets/Audio/Sounds.json");
+    nlohmann::json recipes = nlohmann::json::parse(sounds);
+    recipes["sounds"].erase("Join");
+    WriteFile(d + "/nojoin/Audio/Sounds.json", recipes.dump());
+  }
   // Content that passes the start-up checks and fails in play: a stage without a player.
   WriteFile(d + "/noplayer/Stage/Stage1.json", R"({"object": {"name": "Stage1", "tag": "Stage"}})");
+  // ... and one without a boss: every launch the built-in player tries out meets the enemy.
+  WriteFile(d + "/noboss/Stage/Stage1.json",
+            R"({"object": {"name": "Stage1", "tag": "Stage", "children": [{"template": "Prop/Arena"},)"
+            R"( {"template": "Character/Player", "position": [0, 0, -7.5]},)"
+            R"( {"template": "Character/Enemy", "position": [0, 0, 4]}]}})");
   WriteFile(d + "/loop/Object/Loop.json", R"({"object": {"children": [{"template": "Object/Loop"}]}})");
   WriteFile(d + "/loop2/Object/LoopA.json", R"({"object": {"children": [{"template": "Object/LoopB"}]}})");
   WriteFile(d + "/loop2/Object/LoopB.json", R"({"object": {"children": [{"template": "Object/LoopA"}]}})");
@@ -74,6 +88,19 @@ TEST(Executable, BadInputGivesItsExitCodeAndOneClearLine) {
   std::filesystem::create_symlink("/dev/full", d + "/full.png");
   WriteFile(d + "/bad-input.txt", "1 down 540\n");
   WriteFile(d + "/a-file", "");
+  // Asset folders whose walk would throw or never end: links to themselves, stage files that are
+  // no files, a folder far too large to be the game's assets.
+  std::filesystem::create_directories(d + "/selflink");
+  std::filesystem::create_symlink("loop", d + "/selflink/loop");
+  std::filesystem::create_directories(d + "/selflinkjson/Stage");
+  std::filesystem::create_symlink("Loop.json", d + "/selflinkjson/Stage/Loop.json");
+  std::filesystem::create_directories(d + "/stagefolder/Stage/Stage1.json");
+  std::filesystem::create_directories(d + "/stagefifo/Stage");
+  ::mkfifo((d + "/stagefifo/Stage/Stage1.json").c_str(), 0600);
+  std::filesystem::create_directories(d + "/stagelink/Stage");
+  std::filesystem::create_symlink("Nowhere.json", d + "/stagelink/Stage/Stage1.json");
+  std::filesystem::create_directories(d + "/crowded");
+  for (int i = 0; i <= 10000; ++i) WriteFile(d + "/crowded/" + std::to_string(i), "");
   const std::string data = " --data-dir " + d + "/data";
   const std::string run = "--headless --frames 1" + data;
   struct Case {
@@ -91,19 +118,28 @@ TEST(Executable, BadInputGivesItsExitCodeAndOneClearLine) {
       {"bad number", "--headless --frames ten", 2, "ten"},
       {"bad frame time", "--headless --dt 0", 2, "--dt"},
       {"bad screen", "--headless --screen 10by20", 2, "10by20"},
-      {"bad platform", "--headless --platform amiga", 2, "amiga"},
+      {"bad platform", "--headless --platform amiga", 2, "needs android, ios, desktop or web, got 'amiga'"},
       {"bad language", "--headless --language klingon", 2, "klingon"},
       {"bad culture", run + " --culture xx-!!", 2, "xx-!!"},
       {"bad screenshot", "--screenshot shot.png", 2, "shot.png"},
       {"screenshot of a headless run", "--headless --screenshot shot.png@1", 2, "--headless draws none"},
       {"unwritable screenshot", "--frames 1 --screenshot " + d + "/no/such/shot.png@1" + data, 2,
        "cannot write the screenshot"},
-      {"missing assets folder", run + " --assets /no/such/folder", 2, "/no/such/folder"},
+      {"missing assets folder", run + " --assets /no/such/folder", 2, "'/no/such/folder' does not exist"},
+      {"assets folder that is a file", run + " --assets " + d + "/a-file", 2, "a-file' is not a folder"},
       {"missing input file", run + " --input " + d + "/no-input.txt", 2, "no-input.txt:0: cannot be read"},
       {"malformed input file", run + " --input " + d + "/bad-input.txt", 2, "bad-input.txt:1: expected"},
       {"input file that is a folder", run + " --input " + d, 2, d + ":0: is not a regular file"},
       {"input file that is a device", run + " --input /dev/zero", 2, "/dev/zero:0: is not a regular file"},
       {"input file that is a FIFO", run + " --input " + d + "/fifo", 2, "fifo:0: is not a regular file"},
+      {"log file that is a FIFO", run + " --log " + d + "/fifo", 2,
+       "cannot write the log file '" + d + "/fifo': is not a regular file"},
+      {"log file that is a folder", run + " --log " + d, 2, "cannot write the log file '" + d + "': "},
+      {"record file that is a FIFO", run + " --record " + d + "/fifo", 2,
+       "fifo: cannot be written: is not a regular file"},
+      {"audio file that is a FIFO", run + " --audio-out " + d + "/fifo", 2, "cannot write the audio file"},
+      {"audio record that is a FIFO", run + " --audio-log " + d + "/fifo", 2,
+       "cannot write the audio record"},
       {"input file too large", run + " --input " + d + "/huge-input.txt", 2,
        "huge-input.txt:0: is larger than"},
       {"screenshot past the last frame", "--frames 5 --screenshot shot.png@6" + data, 2,
@@ -121,7 +157,18 @@ TEST(Executable, BadInputGivesItsExitCodeAndOneClearLine) {
        "cannot use the data folder"},
       // ".." in a folder given on the command line is a folder like any other
       {"assets folder through ..", run + " --assets " + d + "/broken/../good", 0, ""},
+      {"assets folder holding a link to itself", run + " --assets " + d + "/selflink", 0, ""},
       // broken content
+      {"content file that is a link to itself", run + " --assets " + d + "/selflinkjson", 3,
+       "Stage/Loop.json: is not a regular file"},
+      {"stage file that is a folder", run + " --assets " + d + "/stagefolder", 3,
+       "Stage/Stage1.json: is not a regular file"},
+      {"stage file that is a FIFO", run + " --assets " + d + "/stagefifo", 3,
+       "Stage/Stage1.json: is not a regular file"},
+      {"stage file that is a dangling link", run + " --assets " + d + "/stagelink", 3,
+       "Stage/Stage1.json: is not a regular file"},
+      {"assets folder far too large", run + " --assets " + d + "/crowded", 3, "holds more than 10000 files"},
+      {"assets folder of the whole machine", run + " --assets /", 3, "slingparty: "},
       {"unknown component", run + " --assets " + d + "/broken", 3, "unknown component 'Nope'"},
       {"malformed scene", run + " --assets " + d + "/malformed", 3, "malformed JSON"},
       {"number out of range", run + " --assets " + d + "/huge", 3, "Scene/Main.json: malformed JSON"},
@@ -132,6 +179,8 @@ TEST(Executable, BadInputGivesItsExitCodeAndOneClearLine) {
        "Scene/Main.json: /objects/0: missing template 'Object/Nowhere'"},
       {"missing template in a stage", run + " --assets " + d + "/stagenotemplate", 3,
        "Stage/Stage1.json: /object/children/0: missing template 'Prop/Nowhere'"},
+      {"a sound the game plays missing", run + " --assets " + d + "/nojoin", 3,
+       "Audio/Sounds.json: no sound 'Join', which the game plays"},
       {"template path with ..", run + " --assets " + d + "/dotdot", 3, "leaves its folder"},
       {"absolute template path", run + " --assets " + d + "/absolute", 3, "must be relative"},
       {"keyword table path with ..", run + " --assets " + d + "/tabledotdot", 3,
@@ -145,6 +194,9 @@ TEST(Executable, BadInputGivesItsExitCodeAndOneClearLine) {
       // broken content found in play: the frame rides it out, the exit code tells
       {"stage without a player", run + " --assets " + d + "/noplayer", 3,
        "content error in a routine: stage 1 has no object tagged \"Player\"", true},
+      {"stage without a boss", "--headless --autoplay --seed 3 --frames 40 --assets " + d + "/noboss" + data,
+       3, "content error in PlayerController.OnTriggerEnter on 'Player': no active object tagged \"Boss\"",
+       true},
   };
   for (const auto& c : cases) {
     RunResult r = RunGame(c.args);
@@ -179,6 +231,33 @@ TEST(Executable, ARecordingThatCannotBeWrittenToTheEndSaysSoAndFailsTheRun) {
             0u)
       << r.output;
   EXPECT_NE(r.output.find("the recording stops at frame"), std::string::npos) << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+}
+
+// A screenshot that the disk stops taking, in its first kilobyte or part way (a limit on the size of
+// the files the game may write): one line, exit 2, and no cut-off picture left at its name.
+TEST(Executable, AScreenshotThatCannotBeWrittenToTheEndLeavesNoFileBehind) {
+  for (const char* blocks : {"1", "12"}) {
+    test::TempDir dir;
+    const RunResult r = test::RunCommand(std::string("trap '' XFSZ; ulimit -f ") + blocks + "; exec " +
+                                         SP_GAME_EXE + " --frames 2 --data-dir " + dir.File("data") +
+                                         " --screenshot " + dir.File("shot.png") + "@1 2>&1");
+    EXPECT_EQ(r.exitCode, 2) << blocks << ": " << r.output;
+    EXPECT_EQ(r.output.rfind("slingparty: cannot write the screenshot '" + dir.File("shot.png") + "'", 0), 0u)
+        << blocks << ": " << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << blocks << ": " << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("shot.png"))) << blocks << " KB";
+  }
+}
+
+// Saves that the disk refuses (no file may grow): the game plays on with its progress in memory,
+// says so once however often it saves, and the run exits 2.
+TEST(Executable, SavesThatCannotBeWrittenSaySoOnceAndFailTheRun) {
+  test::TempDir dir;
+  const RunResult r = test::RunCommand("trap '' XFSZ; ulimit -f 0; exec " + std::string(SP_GAME_EXE) +
+                                       " --headless --frames 30 --data-dir " + dir.File("data") + " 2>&1");
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_EQ(r.output.rfind("Prefs: cannot write " + dir.File("data/prefs.json.tmp"), 0), 0u) << r.output;
   EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
 }
 

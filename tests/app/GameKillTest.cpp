@@ -1,7 +1,7 @@
 // The game killed (SIGKILL) at random moments of a play with frequent screen changes: the
 // built-in player aims at random at three times the game's speed, so the prefs are saved at
 // every screen it passes, several times a second. After every kill prefs.json must parse, be
-// one whole state as the game writes it (all six keys of its save, byte for byte the store's
+// one whole state as the game writes it (every key of its save, byte for byte the store's
 // own text), never go back to an older state (level and plays only rise), and load in the next
 // run without being moved aside.
 //

@@ -11,6 +11,7 @@
 
 #include "platform/audio/SoundBank.h"
 #include "platform/content/Resources.h"
+#include "services/SoundPlayer.h"
 
 namespace sp {
 namespace {
@@ -20,7 +21,8 @@ std::set<std::string> NamesPlayedByTheGame() {
   std::set<std::string> names;
   const std::regex call(R"re(SoundPlayer::Play\("([A-Za-z0-9]+)")re");
   for (const char* folder : {"play", "screens", "toolkit", "input_text", "data", "rig", "services"})
-    for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(SP_SOURCE_DIR) + "/src/" + folder)) {
+    for (const auto& e :
+         std::filesystem::recursive_directory_iterator(std::string(SP_SOURCE_DIR) + "/src/" + folder)) {
       if (e.path().extension() != ".cpp") continue;
       std::ifstream in(e.path());
       std::stringstream text;
@@ -37,6 +39,9 @@ TEST(GameSounds, EverySoundTheGameNamesIsMadeAndEveryRecipeIsPlayed) {
   const SoundBank bank = SoundBank::Load();
   const std::set<std::string> played = NamesPlayedByTheGame();
   EXPECT_GE(played.size(), 12u) << "the game's events should each have their sound";
+  // The start refuses recipes that lack one of the sounds the game declares: every one it plays.
+  const std::set<std::string> declared(std::begin(SoundPlayer::kSounds), std::end(SoundPlayer::kSounds));
+  EXPECT_EQ(played, declared) << "SoundPlayer::kSounds lists every sound the game plays, and no other";
   for (const std::string& name : played) EXPECT_GE(bank.Find("Audio/" + name), 0) << "no recipe for " << name;
   for (int i = 0; i < bank.size(); ++i) {
     const SoundBank::Sound& s = bank.at(i);

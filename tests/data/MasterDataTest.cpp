@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "../support/Printers.h"
 #include "../support/TempDir.h"
@@ -125,6 +127,49 @@ TEST_F(MasterDataTest, TutorialDoneIsStoredBesideTheSixKeysOnceDone) {
   }
 }
 
+// A key saved beside the six that holds a value it cannot (another JSON kind, another number, a
+// text) mends to its default alone, with one line, and the progress stays: level 4, money 1234.
+// The next save writes the default in its place.
+TEST_F(MasterDataTest, AnAddedKeyHoldingAnyOtherValueMendsAloneAndKeepsTheProgress) {
+  struct Case {
+    const char* key;
+    const char* stored;  // JSON text
+    bool fallback;       // the key's default
+  };
+  const Case cases[] = {
+      {"sound", "null", true},        {"sound", "true", true},         {"sound", "1.0", true},
+      {"sound", "{}", true},          {"sound", "\"x\"", true},        {"sound", "7", true},
+      {"sound", "-1", true},          {"sound", "4294967296", true},   {"tutorialDone", "[]", false},
+      {"tutorialDone", "{}", false},  {"tutorialDone", "null", false}, {"tutorialDone", "false", false},
+      {"tutorialDone", "1e2", false}, {"tutorialDone", "2", false},
+  };
+  for (const Case& c : cases) {
+    const std::string label = std::string(c.key) + " = " + c.stored;
+    Prefs::Close();
+    {
+      std::ofstream out(dir_.File("prefs.json"), std::ios::trunc);
+      out << R"({"vibration": 1, "adHide": 0, "level": 4, "money": 1234, "playNum": 9,)"
+          << R"( "startDateTime": "2026/12/22 21:05:09", ")" << c.key << "\": " << c.stored << "}";
+    }
+    Relaunch();
+    Config::sound = !c.fallback;
+    Player::tutorialDone = !c.fallback;
+    Log::Capture log;
+    ASSERT_TRUE(MasterData::DataCheck()) << label;
+    MasterData::DataLoad();
+    EXPECT_EQ(Player::level, 4) << label;
+    EXPECT_EQ(Player::money, 1234) << label;
+    EXPECT_EQ(Player::playNum, 9) << label;
+    EXPECT_EQ(std::string(c.key) == "sound" ? Config::sound : Player::tutorialDone, c.fallback) << label;
+    ASSERT_EQ(log.Lines().size(), 1u) << label;
+    EXPECT_NE(log.Lines()[0].find(std::string("\"") + c.key + "\""), std::string::npos) << log.Lines()[0];
+    MasterData::DataSave();
+    Relaunch();
+    EXPECT_EQ(Prefs::KindOf(c.key), c.fallback ? PrefsStore::Kind::Int : PrefsStore::Kind::Absent) << label;
+    EXPECT_EQ(Prefs::GetInt("money"), 1234) << label;
+  }
+}
+
 TEST_F(MasterDataTest, DotDateSeparatorCultureStoresDotsAndReadsThemBack) {
   ASSERT_TRUE(Culture::Set("de-DE"));
   Player::startDateTime = *DateTime::Make(2026, 3, 4, 5, 6, 7);
@@ -179,7 +224,7 @@ TEST_F(MasterDataTest, TheSoundSwitchIsStoredBesideTheSixKeys) {
     int stored;  // −99: the key is not there
     bool sound;
   };
-  const Case cases[] = {{"on", 1, true}, {"off", 0, false}, {"absent", -99, true}, {"damaged", 7, false}};
+  const Case cases[] = {{"on", 1, true}, {"off", 0, false}, {"absent", -99, true}, {"damaged", 7, true}};
   for (const auto& c : cases) {
     Prefs::DeleteAll();
     Prefs::SetInt("vibration", 1);
@@ -249,31 +294,34 @@ TEST_F(MasterDataTest, StoredSkinsReadAsWhatCanBe) {
   }
 }
 
-// A text where a skin's integer belongs (a hand-edited store): that key reads as 0 with one
-// line that names it, and every other key is read as it is.
-TEST_F(MasterDataTest, ATextUnderASkinKeyReadsAsZeroAndKeepsTheRest) {
+// A value that is no integer where a skin key belongs (a hand-edited store): that key reads as 0
+// with one line that names it, and every other key, the other skin key too, is read as it is.
+TEST_F(MasterDataTest, ASkinKeyHoldingNoIntegerReadsAsZeroAndKeepsTheRest) {
   for (const char* key : {"skin", "skins"}) {
-    Prefs::DeleteAll();
-    Prefs::SetInt("vibration", 1);
-    Prefs::SetInt("level", 4);
-    Prefs::SetInt("money", 900);
-    Prefs::SetString("startDateTime", "2026/12/22 21:05:09");
-    Prefs::SetInt("skin", 2);
-    Prefs::SetInt("skins", 0b111);
-    Prefs::SetString(key, "3");
-    Log::Capture log;
-    MasterData::DataLoad();
-    ASSERT_EQ(log.Lines().size(), 1u) << key;
-    EXPECT_NE(log.Lines()[0].find(std::string("\"") + key + "\""), std::string::npos) << log.Lines()[0];
-    EXPECT_EQ(Player::level, 4) << key;
-    EXPECT_EQ(Player::money, 900) << key;
-    EXPECT_TRUE(Config::vibration) << key;
-    if (std::string(key) == "skin") {
-      EXPECT_EQ(Player::skin, 0);
-      EXPECT_EQ(Player::skins, 0b111) << "the mask is kept";
-    } else {
-      EXPECT_EQ(Player::skins, 1) << "read as 0, skin 0 owned";
-      EXPECT_EQ(Player::skin, 0) << "skin 2 is no longer owned";
+    for (const char* stored : {"\"3\"", "true", "1.5", "null", "[]", "{}", "4294967296"}) {
+      const std::string label = std::string(key) + " = " + stored;
+      Prefs::Close();
+      {
+        std::ofstream out(dir_.File("prefs.json"), std::ios::trunc);
+        out << R"({"vibration": 1, "adHide": 0, "level": 4, "money": 900, "playNum": 9,)"
+            << R"( "startDateTime": "2026/12/22 21:05:09", "skin": 2, "skins": 7, ")" << key
+            << "\": " << stored << "}";
+      }
+      Relaunch();
+      Log::Capture log;
+      MasterData::DataLoad();
+      ASSERT_EQ(log.Lines().size(), 1u) << label;
+      EXPECT_NE(log.Lines()[0].find(std::string("\"") + key + "\""), std::string::npos) << log.Lines()[0];
+      EXPECT_EQ(Player::level, 4) << label;
+      EXPECT_EQ(Player::money, 900) << label;
+      EXPECT_TRUE(Config::vibration) << label;
+      if (std::string(key) == "skin") {
+        EXPECT_EQ(Player::skin, 0) << label;
+        EXPECT_EQ(Player::skins, 7) << label << ": the mask is kept";
+      } else {
+        EXPECT_EQ(Player::skins, 1) << label << ": read as 0, skin 0 owned";
+        EXPECT_EQ(Player::skin, 0) << label << ": skin 2 is no longer owned";
+      }
     }
   }
 }
@@ -307,7 +355,15 @@ TEST_F(MasterDataTest, UnreadableDateKeepsTheRestAndRestartsTheClock) {
   EXPECT_EQ(Player::playNum, 12);
   EXPECT_TRUE(NearNow(Player::startDateTime));
   ASSERT_EQ(log.Lines().size(), 1u);
-  EXPECT_NE(log.Lines()[0].find("not a date at all"), std::string::npos) << log.Lines()[0];
+  EXPECT_NE(log.Lines()[0].find("not a date at all\" cannot be read under culture \"en-US\""),
+            std::string::npos)
+      << log.Lines()[0];
+  // No culture given: the line names the invariant one rather than an empty name.
+  ASSERT_TRUE(Culture::Set(""));
+  MasterData::DataLoad();
+  ASSERT_EQ(log.Lines().size(), 2u);
+  EXPECT_NE(log.Lines()[1].find("cannot be read under the invariant culture;"), std::string::npos)
+      << log.Lines()[1];
 }
 
 TEST_F(MasterDataTest, EachOperationLogsItsName) {

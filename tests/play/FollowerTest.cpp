@@ -165,9 +165,19 @@ INSTANTIATE_TEST_SUITE_P(Vibration, JoinTest,
 
 TEST_F(FollowerTest, FollowersRecruitAndAlliesDoNot) {
   LoadStage(5);
-  manager->Status.shooting = true;  // a launch is under way
   manager->ChangeFollower(&Named("B"));
   ASSERT_EQ(Named("B").tag(), "Follower");
+  const int money = MasterData::PlayerClass::money;
+
+  // Between launches the follower meets the ally C and walks on out of it: nobody joins.
+  Named("B").GetComponent<CharacterController>()->Move({1.5f, 0, 0});
+  EXPECT_EQ(Named("C").tag(), "Ally");
+  EXPECT_EQ(manager->Status.followers.size(), 1u);
+  EXPECT_EQ(manager->Status.hitPoint, 2);
+  EXPECT_EQ(MasterData::PlayerClass::money, money);
+  Named("B").GetComponent<CharacterController>()->Move({-1.5f, 0, 0});
+
+  manager->Status.shooting = true;  // a launch is under way
 
   // The follower B walks into the ally C; the ally D walks into the ally E.
   Named("B").GetComponent<CharacterController>()->Move({1.5f, 0, 0});

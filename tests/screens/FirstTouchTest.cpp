@@ -19,6 +19,7 @@
 #include "platform/core/TextForm.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"
+#include "play/BossController.h"
 #include "play/PlayManager.h"
 #include "play/PlayerController.h"
 #include "play/ScreenPlacement.h"
@@ -162,6 +163,31 @@ TEST(FirstTouchTest, ALaunchIntoTheGuardsWithTooFewIsToldTooWeak) {
   EXPECT_FALSE(Find(game, "Play/Clash/Card/Win").activeSelf());
   EXPECT_TRUE(Find(game, "Play/Clash/Card/TooWeak").activeSelf());
   EXPECT_TRUE(MasterData::PlayerClass::tutorialDone) << "meeting the boss teaches the pull too";
+}
+
+// The verdict at the boss on the match's own rule, a tie being a win: the party's hit points
+// against the boss's 3, just below, level and just above, as the launch meets the boss.
+TEST(FirstTouchTest, TheVerdictIsAWinFromATieUp) {
+  struct Case {
+    int party;
+    bool win;
+  } cases[] = {{2, false}, {3, true}, {4, true}};
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    test::HeadlessGame game(Replaying(dir, "30 down 540 960\n31 up 540 960\n"));
+    FacingAtLaunch(game, 60);
+    game.Frame();
+    PlayManager& m = Manager(game);
+    SceneObject* boss = game.scene().FindWithTag("Boss");
+    ASSERT_NE(boss, nullptr);
+    boss->Require<BossController>().Setting.hitPoint = 3;
+    m.Status.hitPoint = c.party;
+    m.Status.playerController->Setting.matchedBoss = boss;
+    game.Frame();
+    EXPECT_EQ(Find(game, "Play/Clash/Card/Score").Require<Text>().text(), ClashBanner::Score(c.party, 3));
+    EXPECT_EQ(Find(game, "Play/Clash/Card/Win").activeSelf(), c.win) << c.party << " vs 3";
+    EXPECT_EQ(Find(game, "Play/Clash/Card/TooWeak").activeSelf(), !c.win) << c.party << " vs 3";
+  }
 }
 
 // Room for the pull: a quarter of the screen's height or more under every stage's character, on

@@ -18,10 +18,6 @@ using test::ReadAll;
 using test::RunTool;
 using test::ToolRun;
 
-bool MainSceneExists() {
-  return std::filesystem::is_regular_file(std::string(SP_SOURCE_DIR) + "/assets/Scene/Main.json");
-}
-
 TEST(KeywordsToolTest, BadArgumentsFailWithOneClearLine) {
   struct Case {
     std::vector<std::string> args;
@@ -61,17 +57,7 @@ TEST(KeywordsToolTest, HelpListsTheKeywordsCommand) {
   EXPECT_NE(run.out.find("keywords export|import FILE"), std::string::npos) << run.out;
 }
 
-TEST(KeywordsToolTest, WithoutAMainSceneTheCommandSaysSo) {
-  if (MainSceneExists()) GTEST_SKIP() << "the main scene exists";
-  test::TempDir dir;
-  ToolRun run = RunTool({"keywords", "export", dir.File("Keyword.csv")}, dir);
-  EXPECT_EQ(run.exitCode, 3);
-  EXPECT_NE(run.err.find("no main scene yet"), std::string::npos) << run.err;
-  EXPECT_FALSE(std::filesystem::exists(dir.File("Keyword.csv")));
-}
-
 TEST(KeywordsToolTest, ExportsAndImportsTheMainScenesKeys) {
-  if (!MainSceneExists()) GTEST_SKIP() << "no main scene yet";
   test::TempDir dir;
   const std::string file = dir.File("Keyword.csv");
   ToolRun exported = RunTool({"keywords", "export", file}, dir);
@@ -90,7 +76,6 @@ TEST(KeywordsToolTest, ExportsAndImportsTheMainScenesKeys) {
 }
 
 TEST(KeywordsToolTest, ARepeatedKeyFailsTheImport) {
-  if (!MainSceneExists()) GTEST_SKIP() << "no main scene yet";
   test::TempDir dir;
   const std::string file = dir.File("Keyword.csv");
   std::ofstream(file, std::ios::binary) << "KEY,JP,EN,ZH_CN\nA,1,1,1\nA,2,2,2";

@@ -7,6 +7,8 @@
 
 namespace {
 
+// The bodies are JavaScript, which clang-format would break ('===' into '== =').
+// clang-format off
 EM_JS(int, sp_has_vibrator, (), { return typeof navigator.vibrate === 'function' ? 1 : 0; });
 EM_JS(void, sp_vibrate, (int ms), {
   try {
@@ -16,6 +18,7 @@ EM_JS(void, sp_vibrate, (int ms), {
   } catch (e) {
   }
 });
+// clang-format on
 
 }  // namespace
 

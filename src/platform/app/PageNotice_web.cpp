@@ -6,6 +6,8 @@ namespace sp::PageNotice {
 
 namespace {
 
+// The bodies are JavaScript, which clang-format would break ('===' into '== =').
+// clang-format off
 // The page keeps the one notice element; a page without it (a test's own) shows nothing.
 EM_JS(void, sp_page_notice, (const char* text, double seconds), {
   var notice = document.getElementById('notice');
@@ -25,6 +27,7 @@ EM_JS(void, sp_page_notice_hide, (), {
     notice.hidden = true;
   }
 });
+// clang-format on
 
 }  // namespace
 

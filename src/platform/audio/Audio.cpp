@@ -1,8 +1,10 @@
 #include "platform/audio/Audio.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <set>
@@ -12,7 +14,9 @@
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/audio/WavFile.h"
+#include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunFaults.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/scene/FrameLoop.h"
@@ -36,9 +40,17 @@ struct State {
   std::set<std::string, std::less<>> missing;  // paths already reported
 };
 
+// The sounds the game plays, in name order; filled at static initialisation.
+std::set<std::string, std::less<>>& Required() {
+  static std::set<std::string, std::less<>> paths;
+  return paths;
+}
+
 std::unique_ptr<State> gState;
 WavFile gMix;
+std::string gMixPath;
 std::FILE* gRecord = nullptr;
+std::string gRecordPath;
 bool gMuted = false;
 int gSilence = 0;
 
@@ -52,6 +64,21 @@ void AppendFixed3(std::string& out, float v) {
   out += static_cast<char>('0' + frac / 100);
   out += static_cast<char>('0' + frac / 10 % 10);
   out += static_cast<char>('0' + frac % 10);
+}
+
+// A full disk or a lost device: the file stops where it is, the run says so once and its exit
+// code tells. Closing first means the failed file is never written again.
+void MixFailed(int why) {
+  gMix.Close();
+  RunFaults::Output("slingparty: cannot write the audio file '" + gMixPath + "': " + std::strerror(why) +
+                    "; the audio file stops here");
+}
+
+void RecordFailed(int why) {
+  std::fclose(gRecord);
+  gRecord = nullptr;
+  RunFaults::Output("slingparty: cannot write the audio record '" + gRecordPath + "': " + std::strerror(why) +
+                    "; the record stops at frame " + std::to_string(Time::FrameCount()));
 }
 
 void PullLive(void* user, float* out, int frames) {
@@ -83,6 +110,10 @@ void EndOfFrame() {
   if (frames <= 0) return;
   s.offline->Render(s.block.data(), frames);
   gMix.Write(s.block.data(), static_cast<size_t>(frames));
+  if (gMix.Failed()) {
+    MixFailed(gMix.Error());
+    s.offline.reset();
+  }
 }
 
 // Closes the output and leaves the frame loop; the files stay open.
@@ -107,6 +138,7 @@ bool OpenFiles(const std::string& mixFile, const std::string& recordFile, std::s
     error = "cannot write the audio file '" + mixFile + "'";
     return false;
   }
+  gMixPath = mixFile;
   if (!recordFile.empty()) {
     if (gRecord) std::fclose(gRecord);
     gRecord = WavFile::OpenPrivate(recordFile, "w");
@@ -115,7 +147,13 @@ bool OpenFiles(const std::string& mixFile, const std::string& recordFile, std::s
       error = "cannot write the audio record '" + recordFile + "'";
       return false;
     }
+    gRecordPath = recordFile;
   }
+  return true;
+}
+
+bool Require(std::string_view path) {
+  Required().emplace(path);
   return true;
 }
 
@@ -123,6 +161,11 @@ void Start(const Settings& settings) {
   Halt();
   auto state = std::make_unique<State>();
   state->bank = SoundBank::Load();  // raises before anything else changes
+  for (const std::string& path : Required())
+    if (state->bank.Find(path) < 0)
+      throw ContentError(std::string(SoundRecipes::kResource) + ".json: no sound '" +
+                         path.substr(std::string_view(SoundRecipes::kPathPrefix).size()) +
+                         "', which the game plays");
   state->lastStart.assign(static_cast<size_t>(state->bank.size()), -std::numeric_limits<double>::infinity());
   gMuted = settings.muted;
   if (settings.device) {
@@ -144,8 +187,12 @@ void Start(const Settings& settings) {
 
 void Stop() {
   Halt();
-  if (!gMix.Close()) Log::Error("Audio: the audio file could not be completed");
-  if (gRecord) std::fclose(gRecord);
+  if (gMix.IsOpen() && !gMix.Close()) MixFailed(gMix.Error());
+  if (gRecord && std::fclose(gRecord) != 0) {
+    gRecord = nullptr;
+    RunFaults::Output("slingparty: cannot write the audio record '" + gRecordPath +
+                      "': " + std::strerror(errno));
+  }
   gRecord = nullptr;
   gMuted = false;
 }
@@ -179,8 +226,7 @@ void Play(std::string_view path, float gain, float pitch, float pan) {
     line += " pan=";
     AppendFixed3(line, pan);
     line += '\n';
-    std::fputs(line.c_str(), gRecord);
-    std::fflush(gRecord);
+    if (std::fputs(line.c_str(), gRecord) < 0 || std::fflush(gRecord) != 0) RecordFailed(errno);
   }
 }
 

@@ -39,11 +39,17 @@ struct Settings {
 // one-line `error`.
 bool OpenFiles(const std::string& mixFile, const std::string& recordFile, std::string& error);
 
-// Makes every sound from "Audio/Sounds" (a broken recipe raises its ContentError), opens the
+// Makes every sound from "Audio/Sounds" (a broken recipe, or one Require'd that is not there,
+// raises its ContentError), opens the
 // output when asked, and joins the frame loop: at the end of each frame the frame's share of the
 // mix goes to the WAV file, and the first press of the pointer resumes an output that waits for
 // one (browsers).
 void Start(const Settings& settings);
+// Declares a sound the game plays, by its path ("Audio/Join"): Start then refuses recipes that
+// lack it, with a ContentError naming it, as a scene that names a missing template is refused.
+// Safe at static initialisation (the game declares its sounds there); true, for an initialiser.
+bool Require(std::string_view path);
+
 // Closes the output, completes and closes the files, and frees the sounds.
 void Stop();
 bool Started();

@@ -17,6 +17,8 @@ namespace {
 
 // SDL keeps its audio context in Module.SDL2; the page's own touch listener resumes it too
 // (iOS's Safari allows that only inside the touch's handler).
+// The bodies are JavaScript, which clang-format would break ('===' into '== =').
+// clang-format off
 EM_JS(void, sp_resume_audio_context, (), {
   var audio = Module['SDL2'] && Module['SDL2'].audioContext;
   if (audio && audio.state === 'suspended') audio.resume();
@@ -25,6 +27,7 @@ EM_JS(int, sp_audio_context_running, (), {
   var audio = Module['SDL2'] && Module['SDL2'].audioContext;
   return audio && audio.state === 'running' ? 1 : 0;
 });
+// clang-format on
 
 // False in a browser without WebAudio.
 bool StartAudio() { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }

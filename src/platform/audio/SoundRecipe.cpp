@@ -218,7 +218,10 @@ std::vector<SoundRecipe> Parse(std::string_view json, std::string_view where) {
   if (sounds == j.end() || !sounds->is_object()) r.Fail("", "the file needs a \"sounds\" object");
   // The synthesis rate bounds the noise rate and the filters.
   constexpr int kRateLimit = 48000;
+  if (sounds->size() > static_cast<size_t>(kMaxSounds))
+    r.Fail("/sounds", std::to_string(sounds->size()) + " sounds, more than " + std::to_string(kMaxSounds));
   std::vector<SoundRecipe> out;
+  float total = 0;
   for (auto it = sounds->begin(); it != sounds->end(); ++it) {
     const std::string place = "/sounds/" + it.key();
     if (!ValidName(it.key()))
@@ -237,6 +240,10 @@ std::vector<SoundRecipe> Parse(std::string_view json, std::string_view where) {
       r.Fail(place, "a sound needs 'layers': a list of 1 to " + std::to_string(kMaxLayers));
     for (size_t i = 0; i < layers->size(); ++i)
       recipe.layers.push_back(r.Layer((*layers)[i], place + "/layers/" + std::to_string(i), kRateLimit));
+    total += recipe.Seconds();
+    if (total > kMaxTotalSeconds)
+      r.Fail(place, "the sounds up to here last " + Reader::Text(total) + " s together, longer than " +
+                        Reader::Text(kMaxTotalSeconds) + " s");
     out.push_back(std::move(recipe));
   }
   if (out.empty()) r.Fail("/sounds", "the file holds no sound");

@@ -75,6 +75,10 @@ inline constexpr const char* kResource = "Audio/Sounds";
 inline constexpr const char* kPathPrefix = "Audio/";
 inline constexpr int kMaxLayers = 8;
 inline constexpr float kMaxSeconds = 8;
+// All the sounds are made at the start and kept: these bound the time and memory that takes
+// (a minute of sound is 11 MB of samples), some ten times what the game's own sounds need.
+inline constexpr int kMaxSounds = 100;
+inline constexpr float kMaxTotalSeconds = 60;
 
 // Reads a recipe file's text; `where` names it in errors. The sounds come out in name order.
 std::vector<SoundRecipe> Parse(std::string_view json, std::string_view where);

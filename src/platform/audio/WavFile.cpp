@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+
+#include "platform/core/RunFaults.h"
 
 namespace sp {
 
@@ -44,7 +47,8 @@ std::array<uint8_t, kHeaderBytes> Header(int sampleRate, int channels, uint32_t 
 }  // namespace
 
 std::FILE* WavFile::OpenPrivate(const std::string& path, const char* mode) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  std::string why;
+  const int fd = RunFaults::OpenOutputFile(path, why);
   if (fd < 0) return nullptr;
   std::FILE* f = ::fdopen(fd, mode);
   if (!f) ::close(fd);
@@ -59,15 +63,22 @@ int16_t WavFile::ToPcm16(float v) {
 
 bool WavFile::Open(const std::string& path, int sampleRate, int channels) {
   Close();
-  file_ = OpenPrivate(path, "w+b");
+  file_ = OpenPrivate(path, "wb");
   if (!file_) return false;
   sampleRate_ = sampleRate;
   channels_ = channels;
   frames_ = 0;
   failed_ = false;
+  error_ = 0;
   const auto h = Header(sampleRate, channels, 0);
-  failed_ = std::fwrite(h.data(), 1, h.size(), file_) != h.size();
+  Check(std::fwrite(h.data(), 1, h.size(), file_) == h.size());
   return !failed_;
+}
+
+void WavFile::Check(bool ok) {
+  if (ok || failed_) return;
+  failed_ = true;
+  error_ = errno;
 }
 
 void WavFile::Write(const float* samples, size_t frames) {
@@ -78,7 +89,7 @@ void WavFile::Write(const float* samples, size_t frames) {
   for (size_t done = 0; done < count;) {
     const size_t n = std::min(count - done, buf.size() / 2);
     for (size_t i = 0; i < n; ++i) Put16(&buf[2 * i], static_cast<uint16_t>(ToPcm16(samples[done + i])));
-    failed_ |= std::fwrite(buf.data(), 1, n * 2, file_) != n * 2;
+    Check(std::fwrite(buf.data(), 1, n * 2, file_) == n * 2);
     done += n;
   }
   frames_ += frames;
@@ -89,9 +100,9 @@ bool WavFile::Close() {
   const uint64_t bytes = frames_ * static_cast<uint64_t>(channels_) * 2;
   const auto h =
       Header(sampleRate_, channels_, static_cast<uint32_t>(std::min<uint64_t>(bytes, 0xffffffd3u)));
-  failed_ |= std::fseek(file_, 0, SEEK_SET) != 0;
-  failed_ |= std::fwrite(h.data(), 1, h.size(), file_) != h.size();
-  failed_ |= std::fclose(file_) != 0;
+  Check(std::fseek(file_, 0, SEEK_SET) == 0);
+  Check(std::fwrite(h.data(), 1, h.size(), file_) == h.size());
+  Check(std::fclose(file_) == 0);
   file_ = nullptr;
   return !failed_;
 }

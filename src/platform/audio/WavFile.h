@@ -25,6 +25,9 @@ class WavFile {
   // nothing when no file is open.
   bool Close();
   bool IsOpen() const { return file_ != nullptr; }
+  // Whether a write has failed since Open, and the errno of the first that did.
+  bool Failed() const { return failed_; }
+  int Error() const { return error_; }
   uint64_t frames() const { return frames_; }
 
   // A whole file in one call.
@@ -34,7 +37,7 @@ class WavFile {
   // A float sample as a 16-bit one.
   static int16_t ToPcm16(float v);
   // Creates (truncating) a file readable and writable by the user only, as the game's other files
-  // are; null when it cannot.
+  // are; null when it cannot, or when it is a FIFO, a socket or a folder (RunFaults::OpenOutputFile).
   static std::FILE* OpenPrivate(const std::string& path, const char* mode);
 
  private:
@@ -43,6 +46,9 @@ class WavFile {
   int sampleRate_ = 0;
   uint64_t frames_ = 0;
   bool failed_ = false;
+  int error_ = 0;
+  // Records a failed step, keeping the errno of the first.
+  void Check(bool ok);
 };
 
 }  // namespace sp

@@ -440,19 +440,48 @@ std::vector<SceneObject*> BuildScene(const Template& t, Scene& scene) {
   return out;
 }
 
+namespace {
+
+// More than the game's assets will ever hold: a folder past it is not an asset folder ("--assets /").
+constexpr size_t kMaxFolderEntries = 10000;
+
+// Every template or settings file under `folder` (relative, without ".json"), in name order, so
+// that the same content always fails with the same message. The walk never follows a link to a
+// folder, so it cannot loop. A folder it cannot read, a ".json" that is not a regular file (a
+// folder, a FIFO, a dangling or looping link) and a folder past kMaxFolderEntries are content
+// errors naming the place, never an exception of the file system.
+std::vector<std::string> JsonFiles(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> files;
+  std::error_code ec;
+  fs::recursive_directory_iterator it(folder, ec);
+  fs::path last = folder;
+  size_t entries = 0;
+  for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    last = it->path();
+    if (++entries > kMaxFolderEntries)
+      throw ContentError("the asset folder '" + folder + "' holds more than " +
+                         std::to_string(kMaxFolderEntries) + " files and folders");
+    if (last.extension() != ".json") continue;
+    std::error_code kind;
+    if (!it->is_regular_file(kind))
+      throw ContentError(last.string() + ": is not a regular file" +
+                         (kind ? " (" + kind.message() + ")" : ""));
+    files.push_back(last.lexically_relative(folder).replace_extension("").generic_string());
+  }
+  if (ec) throw ContentError(last.string() + ": cannot be read (" + ec.message() + ")");
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
 void ValidateAll() {
   namespace fs = std::filesystem;
   for (const auto& folder : Resources::SearchPath()) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) continue;
-    // In name order, so that the same content always fails with the same message.
-    std::vector<std::string> files;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator();
-         ++it)
-      if (it->is_regular_file() && it->path().extension() == ".json")
-        files.push_back(fs::relative(it->path(), folder).replace_extension("").generic_string());
-    std::sort(files.begin(), files.end());
-    for (const std::string& rel : files) {
+    for (const std::string& rel : JsonFiles(folder)) {
       // Only templates and scenes are validated here; settings files have their own readers.
       std::string text = Resources::ReadText(rel, ".json");
       if (text.find("\"object") == std::string::npos) continue;

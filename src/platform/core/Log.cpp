@@ -1,6 +1,5 @@
 #include "platform/core/Log.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -72,10 +71,15 @@ int AddSink(Sink sink) {
 
 void RemoveSink(int id) { S().sinks.erase(id); }
 
-bool OpenFile(const std::string& path) {
-  // A new log file is readable by the user only: the log tells what the player did.
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+bool OpenFile(const std::string& path, std::string* why) {
+  const auto fail = [why](const std::string& reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  // Readable by the user only: the log tells what the player did.
+  std::string reason;
+  const int fd = RunFaults::OpenOutputFile(path, reason);
+  if (fd < 0) return fail(reason);
   FILE* f = ::fdopen(fd, "w");
   if (!f) {
     ::close(fd);

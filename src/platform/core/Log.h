@@ -37,8 +37,10 @@ void Error(std::string_view line);
 using Sink = std::function<void(std::string_view)>;
 int AddSink(Sink sink);
 void RemoveSink(int id);
-// Opens (truncating) a file that receives every line; false when it cannot be opened.
-bool OpenFile(const std::string& path);
+// Opens (truncating) a file that receives every line; false, with the reason in `why` when
+// given, when it cannot be opened or is neither a regular file nor a device (a FIFO, which would
+// wait for a reader, a socket or a folder: refused without waiting).
+bool OpenFile(const std::string& path, std::string* why = nullptr);
 // Whether lines also go to stderr (off until told; the executable turns it on when no --log
 // file takes the lines).
 void SetEchoToStderr(bool on);

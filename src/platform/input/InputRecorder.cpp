@@ -11,10 +11,14 @@
 
 namespace sp {
 
-bool InputRecorder::Open(const std::string& path) {
+bool InputRecorder::Open(const std::string& path, std::string* why) {
   Close();
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  std::string reason;
+  const int fd = RunFaults::OpenOutputFile(path, reason);
+  if (fd < 0) {
+    if (why) *why = reason;
+    return false;
+  }
   out_.reset(::fdopen(fd, "w"));
   if (!out_) {
     ::close(fd);

@@ -16,7 +16,9 @@ namespace sp {
 class InputRecorder {
  public:
   // False when the file cannot be opened for writing or does not take the header line.
-  bool Open(const std::string& path);
+  // False, with the reason in `why` when given and known, when it cannot be written (a FIFO,
+  // a socket or a folder is refused without waiting; see RunFaults::OpenOutputFile).
+  bool Open(const std::string& path, std::string* why = nullptr);
   bool isOpen() const { return out_ != nullptr; }
   // Writes one applied event as happening in `frame`.
   void Write(uint64_t frame, const InputState::Applied& e);

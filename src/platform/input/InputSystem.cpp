@@ -44,8 +44,8 @@ bool Start(const Options& options, std::string& error) {
     s.replay = InputReplay(std::move(events));
   }
   if (!options.recordPath.empty()) {
-    if (!s.recorder.Open(options.recordPath)) {
-      error = options.recordPath + ": cannot be written";
+    if (std::string why; !s.recorder.Open(options.recordPath, &why)) {
+      error = options.recordPath + ": cannot be written" + (why.empty() ? "" : ": " + why);
       return false;
     }
     s.state.SetListener([](const InputState::Applied& a) { S().recorder.Write(S().frame, a); });

@@ -230,6 +230,8 @@ struct BulletWorld {
   std::vector<uint32_t> scratchSlots;
   std::vector<uint64_t> scratchKeys;
   std::vector<TriggerEvent> scratchEvents;
+  std::vector<std::pair<uint64_t, uint32_t>> scratchEventOrder;
+  std::vector<uint8_t> scratchRepeated;
   std::vector<ControllerHit> scratchHits;
   std::vector<TriggerEvent> scratchMoveEvents;
   std::vector<uint64_t> scratchMoveKeys;

@@ -462,13 +462,41 @@ void PhysicsWorld::Simulate(float seconds) {
     if (b.used && b.inWorld && (b.awakeBeforeStep || b.body->isActive())) w.FollowBody(b);
 }
 
+namespace {
+
+// Two triggers find each other twice in a check; one event per pair, where it was first found,
+// so the events keep the order of the check. By sorting (key, place), not by comparing each
+// event with those before it: a frame in which a crowd of triggers meets at once stays linear
+// in its events, give or take their logarithm.
+void KeepFirstOfEachPair(std::vector<BulletWorld::TriggerEvent>& events,
+                         std::vector<std::pair<uint64_t, uint32_t>>& order, std::vector<uint8_t>& repeated) {
+  if (events.size() < 2) return;
+  order.clear();
+  for (uint32_t i = 0; i < events.size(); ++i)
+    order.emplace_back(TriggerPairs::Key(events[i].trigger.index, events[i].other.index), i);
+  std::sort(order.begin(), order.end());
+  repeated.assign(events.size(), 0);
+  bool any = false;
+  for (size_t i = 1; i < order.size(); ++i)
+    if (order[i].first == order[i - 1].first) {
+      repeated[order[i].second] = 1;  // the run's first place is the smallest: it stays
+      any = true;
+    }
+  if (!any) return;
+  size_t kept = 0;
+  for (size_t i = 0; i < events.size(); ++i)
+    if (!repeated[i]) events[kept++] = events[i];
+  events.resize(kept);
+}
+
+}  // namespace
+
 void PhysicsWorld::ReportTriggers() {
   BulletWorld& w = *w_;
   std::vector<BulletWorld::TriggerEvent> events = std::move(w.scratchEvents);
   events.clear();
   std::vector<uint64_t>& found = w.scratchKeys;
   found.clear();
-  size_t firstNew = 0;
   std::vector<uint32_t>& others = w.scratchSlots;
   for (uint32_t slot = 0; slot < w.colliders.size(); ++slot) {
     const ColliderSlot& s = w.colliders[slot];
@@ -478,14 +506,10 @@ void PhysicsWorld::ReportTriggers() {
     for (uint32_t o : others) {
       uint64_t key = TriggerPairs::Key(slot, o);
       found.push_back(key);
-      if (w.pairs.Has(key)) continue;
-      // Two triggers find each other twice; one event per pair.
-      bool seen = false;
-      for (size_t i = firstNew; i < events.size() && !seen; ++i)
-        seen = TriggerPairs::Key(events[i].trigger.index, events[i].other.index) == key;
-      if (!seen) events.push_back({w.IdOf(slot), w.IdOf(o)});
+      if (!w.pairs.Has(key)) events.push_back({w.IdOf(slot), w.IdOf(o)});
     }
   }
+  KeepFirstOfEachPair(events, w.scratchEventOrder, w.scratchRepeated);
   w.pairs.ReplaceAll(found);
   w.Dispatch(events);
   events.clear();

@@ -35,6 +35,7 @@ class Prefs {
   }
   static void SetString(const std::string& key, const std::string& value) { Current().SetString(key, value); }
   static bool HasKey(const std::string& key) { return Current().HasKey(key); }
+  static PrefsStore::Kind KindOf(const std::string& key) { return Current().KindOf(key); }
   static void DeleteKey(const std::string& key) { Current().DeleteKey(key); }
   static void DeleteAll() { Current().DeleteAll(); }
   static bool Flush() { return Current().Flush(); }

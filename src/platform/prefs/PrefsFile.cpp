@@ -45,12 +45,26 @@ bool MakeDirs(const std::string& dir) {
 }  // namespace
 
 ReadResult Read(const std::string& path, std::string& out, std::string& error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Never through a link, and without waiting (a FIFO would block until someone writes to it);
+  // then checked for what it is: only a regular file of a sane size is ours to read.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return ReadResult::Missing;
-    error = ErrnoText();
+    error = errno == ELOOP ? "is a symbolic link" : ErrnoText();
     return ReadResult::Failed;
   }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    error = "is not a regular file";
+    return ReadResult::Failed;
+  }
+  const auto tooLarge = [&] {
+    ::close(fd);
+    error = "is larger than " + std::to_string(kMaxBytes / (1024 * 1024)) + " MB";
+    return ReadResult::Failed;
+  };
+  if (st.st_size > kMaxBytes) return tooLarge();
   char buf[16384];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
@@ -62,6 +76,7 @@ ReadResult Read(const std::string& path, std::string& out, std::string& error) {
     }
     if (n == 0) break;
     out.append(buf, static_cast<size_t>(n));
+    if (out.size() > static_cast<size_t>(kMaxBytes)) return tooLarge();  // it grew while it was read
   }
   ::close(fd);
   return ReadResult::Ok;

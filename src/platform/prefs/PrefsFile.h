@@ -10,8 +10,12 @@ namespace sp::PrefsFile {
 
 enum class ReadResult { Ok, Missing, Failed };
 
+// Far more than the game's few keys will ever take; a larger file is not ours.
+constexpr long kMaxBytes = 1024 * 1024;
+
 // The whole text at `path` into `out`. Missing when nothing was ever written there; Failed,
-// with the reason in `error`, when it is there but cannot be read.
+// with the reason in `error`, when it is there but cannot be read, or is a symbolic link,
+// anything but a regular file (a FIFO is never waited on) or larger than kMaxBytes.
 ReadResult Read(const std::string& path, std::string& out, std::string& error);
 
 // Replaces the text at `path` (inside `dir`) with `text`, durably. False, with the reason in

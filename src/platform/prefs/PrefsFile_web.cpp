@@ -15,6 +15,8 @@ namespace {
 // means no such item and "\x01<reason>" a store that cannot be read; for a write or a move,
 // null means done and a text is the reason it failed. Emscripten's allocateUTF8 makes the
 // texts; a failure's reason is its message, or the thrown value as a text.
+// The bodies are JavaScript, which clang-format would break ('===' into '== =').
+// clang-format off
 EM_JS(char*, sp_storage_get, (const char* key), {
   try {
     const value = window.localStorage.getItem(UTF8ToString(key));
@@ -52,6 +54,7 @@ EM_JS(int, sp_storage_has, (const char* key), {
     return 0;
   }
 });
+// clang-format on
 
 std::string Key(const std::string& path) { return "slingparty:" + path; }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/RunFaults.h"
 #include "platform/prefs/PrefsFile.h"
 
 namespace sp {
@@ -48,29 +49,23 @@ void PrefsStore::Load() {
     MoveAside("does not hold a JSON object");
     return;
   }
-  // Only integers and texts are ours; anything else means the file was not written by us,
-  // and the whole of it is kept aside rather than half-read.
-  std::map<std::string, std::variant<int, std::string>> values;
+  // Only integers and texts are ours. A value of any other kind (a hand edit, another version)
+  // costs that key alone: it is remembered as held but is read as its default, and a flush
+  // leaves it out, so one odd value never throws the rest of the progress away.
+  std::map<std::string, Value> values;
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     const Json& v = it.value();
+    Value& slot = values[it.key()];
+    slot = Other{};
     if (v.is_number_integer() && !v.is_number_unsigned()) {
       auto i = v.get<int64_t>();
-      if (i >= INT_MIN && i <= INT_MAX) {
-        values[it.key()] = static_cast<int>(i);
-        continue;
-      }
+      if (i >= INT_MIN && i <= INT_MAX) slot = static_cast<int>(i);
     } else if (v.is_number_unsigned()) {
       auto u = v.get<uint64_t>();
-      if (u <= static_cast<uint64_t>(INT_MAX)) {
-        values[it.key()] = static_cast<int>(u);
-        continue;
-      }
+      if (u <= static_cast<uint64_t>(INT_MAX)) slot = static_cast<int>(u);
     } else if (v.is_string()) {
-      values[it.key()] = v.get<std::string>();
-      continue;
+      slot = v.get<std::string>();
     }
-    MoveAside("holds \"" + it.key() + "\" that is neither a 32-bit integer nor a text");
-    return;
   }
   values_ = std::move(values);
 }
@@ -108,6 +103,14 @@ void PrefsStore::SetString(const std::string& key, const std::string& value) { v
 
 bool PrefsStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
+PrefsStore::Kind PrefsStore::KindOf(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return Kind::Absent;
+  if (std::holds_alternative<int>(it->second)) return Kind::Int;
+  if (std::holds_alternative<std::string>(it->second)) return Kind::Text;
+  return Kind::Other;
+}
+
 void PrefsStore::DeleteKey(const std::string& key) { values_.erase(key); }
 
 void PrefsStore::DeleteAll() { values_.clear(); }
@@ -117,8 +120,8 @@ std::string PrefsStore::Serialize() const {
   for (const auto& [key, value] : values_) {
     if (const int* i = std::get_if<int>(&value))
       doc[key] = *i;
-    else
-      doc[key] = std::get<std::string>(value);
+    else if (const std::string* text = std::get_if<std::string>(&value))
+      doc[key] = *text;
   }
   // Bytes that are not UTF-8 become U+FFFD instead of failing the whole write.
   return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
@@ -131,7 +134,10 @@ bool PrefsStore::Flush() {
   }
   std::string error;
   if (PrefsFile::Write(dir_, path_, Serialize(), error)) return true;
-  Log::Error("Prefs: cannot " + error);
+  // Said once: an owner may flush many times a minute, and a full disk stays full. The run's exit code
+  // tells that its progress was not kept.
+  if (!failureReported_) RunFaults::Output("Prefs: cannot " + error);
+  failureReported_ = true;
   return false;
 }
 

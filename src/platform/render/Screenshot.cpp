@@ -1,5 +1,8 @@
 #include "platform/render/Screenshot.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -41,7 +44,12 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
                                               static_cast<int>(stride)) != 0;
   const bool flushed = std::fflush(sink.file) == 0;
   const bool closed = std::fclose(sink.file) == 0;
-  return encoded && !sink.failed && flushed && closed;
+  if (encoded && !sink.failed && flushed && closed) return true;
+  // A cut-off picture looks like a picture until it is opened: none is better. Only a file is
+  // removed, never what a link or a device at the path stands for.
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+  return false;
 }
 
 }  // namespace sp::Screenshot

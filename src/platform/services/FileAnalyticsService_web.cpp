@@ -10,6 +10,8 @@
 
 namespace {
 
+// The bodies are JavaScript, which clang-format would break ('===' into '== =').
+// clang-format off
 EM_JS(void, sp_analytics_append, (const char* key, const char* line), {
   var text = UTF8ToString(line);
   var lineEnd = String.fromCharCode(10);
@@ -25,6 +27,7 @@ EM_JS(void, sp_analytics_append, (const char* key, const char* line), {
     // No storage (a private window that refuses it): the console still has every event.
   }
 });
+// clang-format on
 
 }  // namespace
 

@@ -122,7 +122,7 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
        {true,
         [&o](const std::string& opt, const std::string& v) {
           auto p = App::PlatformFromName(v);
-          if (!p) return opt + " needs android, ios or desktop, got " + Quoted(v);
+          if (!p) return opt + " needs android, ios, desktop or web, got " + Quoted(v);
           o.platform = *p;
           return std::string();
         }}},

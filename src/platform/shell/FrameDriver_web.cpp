@@ -36,6 +36,8 @@ constexpr double kUnpacedBudgetMs = 12.0;
 
 // What the page can measure, in its own clock (milliseconds since the navigation began): when
 // the first frame was made, and when the last one was, with the number of frames.
+// The bodies are JavaScript, which clang-format would break ('===' into '== =').
+// clang-format off
 EM_JS(void, sp_first_frame_made, (), {
   window.slingparty = window.slingparty || {};
   window.slingparty.firstFrameMs = performance.now();
@@ -52,6 +54,7 @@ EM_JS(void, sp_last_frame_made, (double frames), {
   window.slingparty.lastFrameMs = performance.now();
   window.slingparty.frames = frames;
 });
+// clang-format on
 
 void Made(float seconds) {
   State& s = S();

@@ -54,8 +54,8 @@ int Fail(int code, const std::string& line) {
 // Returns an exit code, or −1 to go on.
 int Configure(const Options& o, DataDirLock& dataLock) {
   if (!o.logFile.empty()) {
-    if (!Log::OpenFile(o.logFile))
-      return Fail(kExitBadArguments, "cannot write the log file '" + o.logFile + "'");
+    if (std::string why; !Log::OpenFile(o.logFile, &why))
+      return Fail(kExitBadArguments, "cannot write the log file '" + o.logFile + "': " + why);
     Log::ForceOn();
   } else {
     // A log that the game's settings switch on goes where a developer who started the game
@@ -78,7 +78,9 @@ int Configure(const Options& o, DataDirLock& dataLock) {
   if (!o.assetsDir.empty()) {
     std::error_code ec;
     if (!std::filesystem::is_directory(o.assetsDir, ec))
-      return Fail(kExitBadArguments, "the assets folder '" + o.assetsDir + "' does not exist");
+      return Fail(kExitBadArguments,
+                  "the assets folder '" + o.assetsDir + "' " +
+                      (std::filesystem::exists(o.assetsDir, ec) ? "is not a folder" : "does not exist"));
     Resources::SetSearchPath({o.assetsDir});
   }
   for (const auto& shot : o.screenshots) {
@@ -133,7 +135,8 @@ void RunFrames(Scene& scene, const Options& o, bool headless, std::function<void
 // The exit code of a run that started well: what it rode out in its frames still counts.
 int CodeAfterRun() {
   if (RunFaults::ContentCount() > 0) return kExitContentError;
-  if (RunFaults::OutputCount() > 0) return kExitBadArguments;  // --log, --record or --screenshot
+  if (RunFaults::OutputCount() > 0)
+    return kExitBadArguments;  // a file of the run: the log, a record, a screenshot, the audio
   return kExitOk;
 }
 
@@ -206,8 +209,7 @@ int Main(int argc, char** argv, const StartHook& startGame) {
     code = Fail(kExitContentError, e.what());
   }
   auto finish = [] {
-    if (code == kExitOk) code = CodeAfterRun();  // what the frames rode out still counts
-    ServiceSetup::Uninstall();                   // the house ads' objects go while their scene is still here
+    ServiceSetup::Uninstall();  // the house ads' objects go while their scene is still here
     scene.reset();
     Audio::Stop();  // completes the --audio-out file
     InputSystem::Stop();
@@ -215,6 +217,8 @@ int Main(int argc, char** argv, const StartHook& startGame) {
     UIPass::Uninstall();
     Graphics::Stop();
     Prefs::Flush();
+    // What the frames rode out still counts, and so does a file that could not be completed.
+    if (code == kExitOk) code = CodeAfterRun();
   };
   if (code == kExitOk)
     RunFrames(*scene, o, headless, finish);

@@ -174,6 +174,13 @@ std::unique_ptr<State> Build(const icu::Locale& loc, bool invariant) {
       s->general->setTimeZone(*icu::TimeZone::getGMT());
       s->generalReader.reset(s->general->clone());
       s->generalReader->setLenient(false);
+      // Two-digit years in the hundred years from 1950, as the lenient reader takes them, rather
+      // than ICU's eighty years back from today: the same text is the same date in any year.
+      if (auto* sdf = dynamic_cast<icu::SimpleDateFormat*>(s->generalReader.get())) {
+        UErrorCode st = U_ZERO_ERROR;
+        sdf->set2DigitYearStart(
+            static_cast<UDate>(DateTime::Make(kTwoDigitYearStart, 1, 1)->ToUnixSeconds()) * 1000.0, st);
+      }
     }
     for (const std::string* sep : {&s->dateSep, &s->timeSep}) {
       icu::UnicodeString u = Unicode(*sep);
@@ -363,7 +370,7 @@ std::optional<DateTime> ScanInCulture(const State& s, std::string_view text) {
   if (!scanned) return std::nullopt;
   CalendarDate date = scanned->date;
   if (s.calendar == "gregorian" || !s.cal) {
-    if (scanned->yearDigits <= 2) date.year += date.year <= 49 ? 2000 : 1900;
+    if (scanned->yearDigits <= 2) date.year += date.year < kTwoDigitYearStart % 100 ? 2000 : 1900;
     return scanned->On(date);
   }
   // Two digits of another calendar's year name no century we could guess here.

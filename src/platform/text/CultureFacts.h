@@ -53,6 +53,10 @@ std::string SortableDateTime(const CultureFacts& facts, CalendarDate date, const
 // The invariant culture's general form: month first, four-digit year, 24-hour clock.
 std::string InvariantGeneralDateTime(const DateTime& value);
 
+// A year of two digits (or one) falls in the hundred years from this one: 50 is 1950, 49 is 2049.
+// Fixed, so that the same text is the same date in whatever year it is read, on both builds.
+inline constexpr int kTwoDigitYearStart = 1950;
+
 // A date and time as the lenient reader found it, its year not yet placed: a year of one or two
 // digits still wants its century, and the date is counted in the culture's calendar.
 struct ScannedDateTime {

@@ -463,13 +463,9 @@ std::optional<DateTime> Culture::ParseDateTime(std::string_view text) {
   if (!scanned) return std::nullopt;
   CalendarDate date = scanned->date;
   if (s.calendar == "gregorian") {
-    // A two-digit year falls in the hundred years from 80 before this one, as the desktop's ICU
-    // reads the display form.
-    if (scanned->yearDigits <= 2) {
-      const int start = DateTime::UtcNow().year - 80;
-      date.year += start - start % 100;
-      if (date.year < start) date.year += 100;
-    }
+    // A two-digit year falls in the hundred years from 1950, as the desktop reads it: the same
+    // text is the same date whatever year it is read in.
+    if (scanned->yearDigits <= 2) date.year += date.year < kTwoDigitYearStart % 100 ? 2000 : 1900;
     return scanned->On(date);
   }
   // Count the date in the culture's calendar, then take the Gregorian date of that day.

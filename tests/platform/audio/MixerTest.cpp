@@ -65,6 +65,7 @@ TEST(Mixer, PanSplitsAVoiceAtConstantPowerAndGainScalesIt) {
                {1, 1, 0, 0.5f},
                {0, 1, 0.5f * 0.70711f, 0.5f * 0.70711f},
                {0, 0.5f, 0.25f * 0.70711f, 0.25f * 0.70711f},
+               {-1, 1.6f, 0.8f, 0},  // above 1 (up to 4): louder than authored
                {-0.5f, 1, 0.5f * 0.92388f, 0.5f * 0.38268f}};
   for (const Case& c : cases) {
     Mixer m({{clip.data(), static_cast<uint32_t>(clip.size()), kRate}}, kRate);
@@ -139,6 +140,8 @@ TEST(Mixer, TheLimiterHoldsAPileOfSoundsUnderTheCeilingAndGivesTheLevelBack) {
   // The master gain scales the whole mix.
   m.Submit({Mixer::Command::Kind::MasterGain, 0, 0.5f});
   EXPECT_NEAR(Render(m, 1000).left[999], 0.05f, 0.003f);
+  m.Submit({Mixer::Command::Kind::MasterGain, 0, 3});  // above 1 (up to 4) too
+  EXPECT_NEAR(Render(m, 1000).left[999], 0.3f, 0.015f);
 }
 
 // The game's own join, started 32 times at once with the pitches a big party climbs through:

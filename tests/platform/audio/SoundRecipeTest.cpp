@@ -2,6 +2,7 @@
 // place of a fault, as other content's do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -65,6 +66,17 @@ TEST(SoundRecipe, ALayerReadsEveryFieldAndDefaultsTheRest) {
   EXPECT_FLOAT_EQ(sounds[0].layers[0].decay, 0.2f) << "a layer's default fall";
 }
 
+// `count` sounds "S0", "S1", ..., each of one layer lasting `seconds`.
+std::string ManySounds(int count, float seconds) {
+  std::string json = R"({ "sounds": {)";
+  for (int i = 0; i < count; ++i)
+    json += std::string(i ? "," : "") + " \"S" + std::to_string(i) +
+            R"(": { "layers": [ { "wave": "sine", "note": 440, "decay": )" +
+            std::to_string(std::min(seconds, 4.0f)) + R"(, "hold": )" +
+            std::to_string(std::max(seconds - 4, 0.0f)) + " } ] }";
+  return json + " } }";
+}
+
 TEST(SoundRecipe, FaultsNameTheFileAndThePlace) {
   struct Case {
     const char* label;
@@ -107,6 +119,10 @@ TEST(SoundRecipe, FaultsNameTheFileAndThePlace) {
       {"too long", OneLayer(R"({ "wave": "sine", "note": 440, "delay": 4, "hold": 4, "decay": 1 })"),
        "longer than 8 s"},
       {"bad vibrato", OneLayer(R"({ "wave": "sine", "note": 440, "vibrato": [6] })"), "/layers/0/vibrato:"},
+      // all are made at the start: their number and their length together are bounded
+      {"too many sounds", ManySounds(101, 0.01f), "/sounds: 101 sounds, more than 100"},
+      {"too long together", ManySounds(8, 7.9f),
+       "/sounds/S7: the sounds up to here last 63.216 s together, longer than 60 s"},
   };
   for (const Case& c : cases) {
     try {

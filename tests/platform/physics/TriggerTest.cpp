@@ -1,6 +1,11 @@
 // Trigger enter events: once per overlap start, from steps and from controller moves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
 #include "PhysicsTestWorld.h"
 
 namespace sp::test {
@@ -86,6 +91,33 @@ TEST_F(PhysicsWorldTest, TwoTriggersMeetingGiveOneEvent) {
   world.SetColliderPose(b, {{1.5f, 0, 0}});
   world.Step(kDt);
   EXPECT_EQ(log.triggers.size(), 1u);
+}
+
+// A crowd meeting in one step: one event a pair, whether two triggers (which find each other
+// twice) or a trigger and a solid, in the order of the check: trigger by trigger as they were
+// made, a pair of triggers reported where it was first found.
+TEST_F(PhysicsWorldTest, ACrowdMeetingAtOnceGivesOneEventAPairInTheOrderOfTheCheck) {
+  std::vector<ColliderId> triggers, solids;
+  for (int i = 0; i < 6; ++i) triggers.push_back(Sphere({20.0f + i * 5.0f, 0, 0}, 1, 0, true));
+  for (int i = 0; i < 2; ++i) solids.push_back(Sphere({-20.0f - i * 5.0f, 0, 0}, 1));
+  world.Step(kDt);
+  ASSERT_TRUE(log.triggers.empty());
+  for (ColliderId id : triggers) world.SetColliderPose(id, {{0, 0, 0}});
+  for (ColliderId id : solids) world.SetColliderPose(id, {{0.01f, 0, 0}});
+  world.Step(kDt);
+  ASSERT_EQ(log.triggers.size(), 6u * 5 / 2 + 6u * 2);
+  std::set<std::pair<uint32_t, uint32_t>> pairs;
+  for (size_t i = 0; i < log.triggers.size(); ++i) {
+    const auto& [trigger, other] = log.triggers[i];
+    pairs.insert(std::minmax(trigger.index, other.index));
+    if (i > 0) {
+      EXPECT_LE(log.triggers[i - 1].first.index, trigger.index) << "event " << i;
+    }
+    if (std::find(triggers.begin(), triggers.end(), other) != triggers.end()) {
+      EXPECT_LT(trigger.index, other.index) << "event " << i << ": found first by the trigger made first";
+    }
+  }
+  EXPECT_EQ(pairs.size(), log.triggers.size()) << "a pair reported twice";
 }
 
 TEST_F(PhysicsWorldTest, CheckTriggersReportsAMovedColliderAtOnce) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -179,12 +180,6 @@ TEST(PrefsStore, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
       {"empty file", ""},
       {"an array", "[1, 2, 3]"},
       {"a bare number", "42"},
-      {"a float value", "{\"level\": 1.5}"},
-      {"a boolean value", "{\"vibration\": true}"},
-      {"a null value", "{\"vibration\": null}"},
-      {"a nested object", "{\"level\": {\"x\": 1}}"},
-      {"beyond 32 bits", "{\"money\": 4294967296}"},
-      {"below 32 bits", "{\"money\": -2147483649}"},
       {"bytes that are not UTF-8", std::string("{\"name\": \"\xff\"}")},
   };
   for (const auto& c : cases) {
@@ -200,6 +195,75 @@ TEST(PrefsStore, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
     ASSERT_EQ(log.Lines().size(), 1u) << c.label;
     EXPECT_NE(log.Lines()[0].find(copies[0]), std::string::npos) << c.label << ": " << log.Lines()[0];
   }
+}
+
+// A value of a kind the store does not hold costs its key alone: the key is there, reads as the
+// default, and the next flush leaves it out; the file is not moved aside and the other keys stay.
+TEST(PrefsStore, AValueOfAnotherKindCostsItsKeyAlone) {
+  const char* values[] = {"1.5",        "1.0", "true",       "false",      "null",
+                          "{\"x\": 1}", "[]",  "4294967296", "-2147483649"};
+  for (const char* value : values) {
+    test::TempDir dir;
+    WriteAll(dir.File("prefs.json"), std::string(R"({"level": 4, "name": "Ann", "odd": )") + value + "}");
+    Log::Capture log;
+    PrefsStore store(dir.Path());
+    EXPECT_TRUE(log.Lines().empty()) << value;
+    EXPECT_TRUE(CorruptCopies(dir.Path()).empty()) << value;
+    EXPECT_EQ(store.GetInt("level"), 4) << value;
+    EXPECT_EQ(store.GetString("name"), "Ann") << value;
+    EXPECT_EQ(store.KindOf("odd"), PrefsStore::Kind::Other) << value;
+    EXPECT_EQ(store.GetInt("odd", -7), -7) << value;
+    EXPECT_EQ(store.GetString("odd", "none"), "none") << value;
+    EXPECT_EQ(store.KindOf("level"), PrefsStore::Kind::Int);
+    EXPECT_EQ(store.KindOf("name"), PrefsStore::Kind::Text);
+    EXPECT_EQ(store.KindOf("gone"), PrefsStore::Kind::Absent);
+    ASSERT_TRUE(store.Flush()) << value;
+    EXPECT_EQ(nlohmann::json::parse(ReadAll(dir.File("prefs.json"))),
+              nlohmann::json::parse(R"({"level": 4, "name": "Ann"})"))
+        << value;
+  }
+}
+
+// Only a regular file of a sane size, never through a link, is read: a FIFO is not waited on, a
+// link to /dev/zero is not read for ever, a huge sparse file is not read at all. Each is moved
+// aside with one line (the link itself, not what it points to), and the store starts empty.
+TEST(PrefsStore, AnythingButASmallRegularFileIsMovedAsideUnread) {
+  struct Case {
+    const char* label;
+    std::function<void(const std::string&)> make;  // makes prefs.json at the path
+    const char* says;
+  };
+  test::TempDir outside;
+  WriteAll(outside.File("good.json"), R"({"level": 4})");
+  const Case cases[] = {
+      {"a FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, "is not a regular file"},
+      {"a link to /dev/zero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       "is a symbolic link"},
+      {"a link to a good file",
+       [&](const std::string& p) { std::filesystem::create_symlink(outside.File("good.json"), p); },
+       "is a symbolic link"},
+      {"a 3 GB sparse file",
+       [](const std::string& p) {
+         WriteAll(p, "{}");
+         std::filesystem::resize_file(p, 3ull << 30);
+       },
+       "is larger than 1 MB"},
+      {"just over 1 MB",
+       [](const std::string& p) { WriteAll(p, "{\"a\": \"" + std::string(1 << 20, 'x') + "\"}"); },
+       "is larger than 1 MB"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    c.make(dir.File("prefs.json"));
+    Log::Capture log;
+    PrefsStore store(dir.Path());
+    EXPECT_EQ(store.Size(), 0u) << c.label;
+    EXPECT_EQ(CorruptCopies(dir.Path()).size(), 1u) << c.label;
+    ASSERT_EQ(log.Lines().size(), 1u) << c.label;
+    EXPECT_NE(log.Lines()[0].find(c.says), std::string::npos) << c.label << ": " << log.Lines()[0];
+    EXPECT_TRUE(store.Flush()) << c.label;
+  }
+  EXPECT_EQ(ReadAll(outside.File("good.json")), R"({"level": 4})") << "a link's target is left alone";
 }
 
 TEST(PrefsStore, TwoCorruptFilesInOneSecondKeepBothCopies) {

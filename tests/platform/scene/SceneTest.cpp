@@ -6,6 +6,7 @@
 #include "platform/content/Content.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunFaults.h"
 #include "platform/core/Time.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
@@ -306,8 +307,10 @@ TEST_F(SceneTest, ContentErrorInACallbackIsLoggedAndContained) {
   Frame();
   Frame();
   EXPECT_EQ(f->updates, 2);
-  ASSERT_EQ(cap.Lines().size(), 2u);
+  // Written once however often it happens (a callback that fails every frame), counted each time.
+  ASSERT_EQ(cap.Lines().size(), 1u);
   EXPECT_EQ(cap.Lines()[0], "content error in Faulty.Update on 'F': 'F' has no child 'Missing'");
+  EXPECT_EQ(RunFaults::ContentCount(), 2);
 }
 
 }  // namespace

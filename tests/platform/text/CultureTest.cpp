@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "../../support/Printers.h"
-#include "platform/text/Culture.h"
 #include "CultureTestSupport.h"
+#include "platform/text/Culture.h"
 
 namespace sp {
 namespace {
@@ -183,6 +183,12 @@ TEST_F(CultureTest, LenientDateReading) {
       {"en-US", "12/22/2026 9:05:09 PM", at(2026, 12, 22, 21, 5, 9)},
       {"en-US", "12/22/2026 12:00:00 AM", at(2026, 12, 22, 0, 0, 0)},
       {"en-US", "12/22/2026", at(2026, 12, 22)},
+      // two-digit years: 00 to 49 in this century, 50 to 99 in the last
+      {"en-US", "12/22/49", at(2049, 12, 22)},
+      {"en-US", "12/22/50", at(1950, 12, 22)},
+      {"en-US", "1/2/00", at(2000, 1, 2)},
+      {"en-US", "12/22/49, 9:05:09 PM", at(2049, 12, 22, 21, 5, 9)},  // the display form: the same pivot
+      {"de-DE", "22.12.99", at(1999, 12, 22)},
       {"en-US", "2026-12-22T21:05:09", at(2026, 12, 22, 21, 5, 9)},
       {"en-US", "2026-12-22 21:05:09.750", at(2026, 12, 22, 21, 5, 9)},  // the fraction is dropped
       {"en-US", "Dec 22, 2026 21:05", at(2026, 12, 22, 21, 5, 0)},

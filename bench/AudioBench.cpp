@@ -3,17 +3,22 @@
 // pan. The counter "core_percent" is the share of one core the mix takes in real time (the time
 // of a block over the 10.7 ms it lasts); "allocs" the heap allocations a block makes (the
 // allocation hook of AllocationCounter.cpp: the callback must make none). Also the start-up cost
-// of making every sound from its recipe.
+// of making every sound from its recipe and of reading the music, the cost of a track's first
+// play, and how deep the limiter cuts over 200 s of the built-in player's game with its music.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/Mixer.h"
+#include "platform/audio/MusicPatterns.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/content/Resources.h"
+#include "qa/HeadlessGame.h"
 
 namespace sp {
 namespace {
@@ -72,6 +77,44 @@ void BM_Audio_MakeSounds(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Audio_MakeSounds)->Unit(benchmark::kMillisecond);
+
+// The music's patterns read at start-up: no samples are made until a track first plays.
+void BM_Audio_ReadMusic(benchmark::State& state) {
+  Resources::SetSearchPath({});
+  for (auto _ : state) benchmark::DoNotOptimize(MusicPatterns::Load().size());
+}
+BENCHMARK(BM_Audio_ReadMusic)->Unit(benchmark::kMillisecond);
+
+// A track's samples and notes, made on its first play (the first stage of its theme).
+void BM_Audio_MakeTrack(benchmark::State& state) {
+  Resources::SetSearchPath({});
+  const MusicPatterns music = MusicPatterns::Load();
+  int i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(music.Build(i++ % music.size()).notes.size());
+}
+BENCHMARK(BM_Audio_MakeTrack)->Unit(benchmark::kMillisecond);
+
+// 200 s (6000 frames) of the built-in player's game rendered as --audio-out renders it; the
+// counter "deepest_cut_dB" is the most the limiter took at any moment (its target: under 3 dB).
+void BM_Audio_AutoplayLimiter(benchmark::State& state) {
+  const std::string dir = "/tmp/slingparty-bench-limiter";
+  for (auto _ : state) {
+    Resources::SetSearchPath({});
+    std::string error;
+    if (!Audio::OpenFiles(dir + ".wav", "", error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    Audio::Start({.device = false, .seed = 5});
+    {
+      test::HeadlessGame game({.dataDir = dir, .seed = 5});
+      for (int frame = 0; frame < 6000; ++frame) game.Frame();
+    }
+    state.counters["deepest_cut_dB"] = -20 * std::log10(Audio::DeepestLimiterGain());
+    Audio::Stop();
+  }
+}
+BENCHMARK(BM_Audio_AutoplayLimiter)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 }  // namespace sp

@@ -2,8 +2,10 @@
 //
 // Makes every sound of "Audio/Sounds" as the game makes it when it starts and writes each to
 // FOLDER/<Name>.wav (48 kHz, 16-bit mono), to listen to while designing them. Prints a line a
-// sound: its name, length, peak and loudness (RMS over the sound, in dB of full scale). --assets
-// looks the recipes up in DIR first, as the game's --assets does. FOLDER must exist.
+// sound: its name, length, peak (dB of full scale), loudness (LUFS over its loudest 400 ms and
+// its loudest 50 ms) and the loudness a phone's speaker loses (through a 400 Hz high-pass):
+//   Join      0.16 s  peak  -8.3 dB  loudness -18.2 LUFS  50ms -14.0 LUFS  phone -1.2 dB
+// --assets looks the recipes up in DIR first, as the game's --assets does. FOLDER must exist.
 
 #include <cmath>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "SoundMeasure.h"
 #include "ToolCommand.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/audio/WavFile.h"
@@ -57,12 +60,11 @@ int RunSounds(const std::vector<std::string>& args) {
       Fail("sounds: cannot write '" + file + "'");
       return kExitFailed;
     }
-    double energy = 0;
-    for (float v : s.samples) energy += static_cast<double>(v) * v;
-    const double rms = std::sqrt(energy / static_cast<double>(s.samples.size()));
-    std::printf("%-8s %5.2f s  peak %4.2f  rms %6.1f dB\n", name.c_str(),
-                static_cast<double>(s.samples.size()) / SoundBank::kSampleRate, static_cast<double>(s.peak),
-                20 * std::log10(std::max(rms, 1e-9)));
+    const SoundMeasure m = SoundMeasure::Of(s.samples);
+    const double phone = m.phoneLossDb < 0.05 ? 0.0 : -m.phoneLossDb;  // no "-0.0"
+    std::printf("%-8s %5.2f s  peak %5.1f dB  loudness %5.1f LUFS  50ms %5.1f LUFS  phone %5.1f dB\n",
+                name.c_str(), static_cast<double>(s.samples.size()) / SoundBank::kSampleRate, m.peakDb,
+                m.loudness, m.loudness50ms, phone);
   }
   return kExitOk;
 }

@@ -72,10 +72,11 @@
   document.addEventListener('dblclick', stop);
   document.addEventListener('selectstart', stop);
   document.addEventListener('touchmove', stop, { passive: false });
-  // Browsers start sound only after a touch: the first press wakes the game's audio.
+  // Browsers start sound only after a touch: a press wakes the game's audio, the first one and
+  // any after the browser held it again (iOS says "interrupted" after a call or an alarm).
   function wakeAudio() {
-    const audio = window.Module && Module.SDL2 && Module.SDL2.audioContext;
-    if (audio && audio.state === 'suspended') audio.resume();
+    const audio = window.Module && Module.spAudio && Module.spAudio.context;
+    if (audio && (audio.state === 'suspended' || audio.state === 'interrupted')) audio.resume();
   }
   for (const type of ['touchend', 'mousedown', 'keydown', 'pointerup'])
     document.addEventListener(type, wakeAudio, { capture: true });

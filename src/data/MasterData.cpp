@@ -58,8 +58,9 @@ void MasterData::DataSave() {
   Prefs::SetInt("playNum", PlayerClass::playNum);
   Prefs::SetString("startDateTime", Culture::FormatSortableDateTime(PlayerClass::startDateTime));
   Prefs::SetInt("sound", ConfigClass::sound ? 1 : 0);
-  // Absent until it is done, so a new player's store holds the seven keys above and the skins.
+  // Absent until it is done, so a new player's store holds only the keys written without a test.
   if (PlayerClass::tutorialDone) Prefs::SetInt("tutorialDone", 1);
+  Prefs::SetInt("music", ConfigClass::music ? 1 : 0);
   Prefs::SetInt("skin", PlayerClass::skin);
   Prefs::SetInt("skins", PlayerClass::skins);
   // A failed write is logged by the store; the game goes on with what it has in memory.
@@ -83,6 +84,7 @@ void MasterData::DataLoad() {
   // The keys added beside the six, one line each.
   ConfigClass::sound = ReadAddedFlag("sound", true);
   PlayerClass::tutorialDone = ReadAddedFlag("tutorialDone", false);
+  ConfigClass::music = ReadAddedFlag("music", true);
   // Any integer reads; Skins::Mend then holds it to the skins there are, without a word.
   PlayerClass::skin = ReadAddedInt("skin", 0, INT_MIN, INT_MAX);
   PlayerClass::skins = ReadAddedInt("skins", 0, INT_MIN, INT_MAX);
@@ -119,6 +121,7 @@ void MasterData::ResetToDefaults() {
   ConfigClass::vibration = true;
   ConfigClass::adHide = false;
   ConfigClass::sound = true;
+  ConfigClass::music = true;
   PlayerClass::level = 1;
   PlayerClass::money = 0;
   PlayerClass::playNum = 0;

@@ -23,6 +23,7 @@ class MasterData : public Component {
     static inline bool vibration = true;  // every vibration of the game waits on this
     static inline bool adHide = false;    // shown by the debug overlay only
     static inline bool sound = true;      // every sound of the game waits on this
+    static inline bool music = true;      // the music waits on this (and not on sound)
   };
 
   // The player's progress. Stored.
@@ -56,15 +57,15 @@ class MasterData : public Component {
   // separators.
   static constexpr const char* kDatePattern = "yyyy/MM/dd HH:mm:ss";
 
-  // Writes seven keys, in this order: "vibration", "adHide", "level", "money", "playNum",
-  // "startDateTime" and "sound"; then "tutorialDone", only once it is done; then "skin" and
-  // "skins"; and flushes the store (prefs.json lists them by name, in alphabetical order).
+  // Writes ten keys, in this order: "vibration", "adHide", "level", "money", "playNum",
+  // "startDateTime" and "sound"; then "tutorialDone", only once it is done; then "music", "skin"
+  // and "skins"; and flushes the store (prefs.json lists them by name, in alphabetical order).
   static void DataSave();
   // Replaces ConfigClass and PlayerClass with what the store holds. The six keys read as their
-  // table says; the keys added beside them ("sound", "tutorialDone", "skin", "skins") read through
-  // one rule: absent the default, a value they cannot hold the default with one line (a switch
-  // holds 1 or 0, a skin key any integer). The skins then read as Skins::Mend leaves them: skin 0
-  // owned, no bit past the last skin, the selected one owned (or 0).
+  // table says; the keys added beside them ("sound", "tutorialDone", "music", "skin", "skins")
+  // read through one rule: absent the default, a value they cannot hold the default with one line
+  // (a switch holds 1 or 0, a skin key any integer). The skins then read as Skins::Mend leaves
+  // them: skin 0 owned, no bit past the last skin, the selected one owned (or 0).
   static void DataLoad();
   // Whether the store holds a saved state ("vibration" and "startDateTime" both present).
   static bool DataCheck();

@@ -64,6 +64,24 @@ void PaintSpeaker(SpriteCanvas& c, bool crossed) {
 }
 void PaintSound(SpriteCanvas& c) { PaintSpeaker(c, false); }
 void PaintSoundOff(SpriteCanvas& c) { PaintSpeaker(c, true); }
+// Two beamed eighth notes in the same strokes as the speaker.
+void PaintNotes(SpriteCanvas& c, bool crossed) {
+  Vector2 m = Mid(c);
+  const Vector2 left = m + Vector2{-26, -30}, right = m + Vector2{26, -22};
+  c.Fill(
+      [left, right](Vector2 p) {
+        float d = std::min(Circle(p, left, 15), Circle(p, right, 15));
+        d = std::min(d, Segment(p, left + Vector2{12, 0}, left + Vector2{12, 62}, 4));
+        d = std::min(d, Segment(p, right + Vector2{12, 0}, right + Vector2{12, 62}, 4));
+        return std::min(d, Convex(p, {left + Vector2{9, 50}, right + Vector2{15, 58}, right + Vector2{15, 72},
+                                      left + Vector2{9, 64}}));
+      },
+      kWhite);
+  if (crossed)
+    c.Fill([m](Vector2 p) { return Segment(p, m + Vector2{-46, -46}, m + Vector2{46, 46}, 5); }, kWhite);
+}
+void PaintMusic(SpriteCanvas& c) { PaintNotes(c, false); }
+void PaintMusicOff(SpriteCanvas& c) { PaintNotes(c, true); }
 std::vector<Vector2> PlayTriangle(Vector2 m, float r) {
   return {m + Vector2{-r * 0.5f, -r * 0.866f}, m + Vector2{r, 0}, m + Vector2{-r * 0.5f, r * 0.866f}};
 }
@@ -165,6 +183,8 @@ void PaintHand(SpriteCanvas& c) {
       {"VibrationOff", 128, 128, {}, PaintVibrationOff},
       {"Sound", 128, 128, {}, PaintSound},
       {"SoundOff", 128, 128, {}, PaintSoundOff},
+      {"Music", 128, 128, {}, PaintMusic},
+      {"MusicOff", 128, 128, {}, PaintMusicOff},
       {"Play", 128, 128, {}, PaintPlay},
       {"Ad", 128, 128, {}, PaintAd},
       {"Arrow", 128, 128, {}, PaintArrow},

@@ -72,6 +72,7 @@ void PlayManager::StageInitialize(int32_t num) {
   // At once, so that the look-up by tag below finds only the new stage's player.
   if (SceneObject* old = FindWithTag("Stage")) DestroyImmediate(old);
   Instantiate("Stage/Stage" + std::to_string(num));
+  SoundPlayer::StageMusic(num);
   SceneObject* player = FindWithTag("Player");
   if (!player) throw ContentError("stage " + std::to_string(num) + " has no object tagged \"Player\"");
   Status.playerController = &player->Require<PlayerController>();
@@ -141,8 +142,9 @@ void PlayManager::GetMoney(int32_t num) {
 
 Routine PlayManager::DisplayPrice(int32_t num) {
   Log::Call("DisplayPrice", num);
-  // Read as the money comes: its coins ring in the key of the party that earned it.
-  const int step = std::min(static_cast<int>(Status.followers.size()) - 1, 5);
+  // Read as the money comes: its coins ring in the key of the party that earned it (coins that
+  // land together rise a step each).
+  const int step = static_cast<int>(Status.followers.size()) - 1;
   Ref<Text> counter = &basis->Child("Money").Require<Text>();
 
   Ref<SceneObject> popup = Instantiate("Ui/Money", basis.get());
@@ -163,7 +165,7 @@ Routine PlayManager::DisplayPrice(int32_t num) {
 
   if (Text* c = counter.get()) c->SetText(Culture::FormatN0(MasterData::PlayerClass::money));
   // The coins land in the counter, an octave up at most.
-  if (num > 0) SoundPlayer::Play("Coin", SoundPlayer::ScaleStep(step));
+  if (num > 0) SoundPlayer::PlayStep("Coin", step);
   Destroy(popup.get());
   Destroy(smoke.get());
 }
@@ -189,9 +191,10 @@ void PlayManager::ChangeFollower(SceneObject* target) {
   PartyLook::DressFollower(*target, MasterData::PlayerClass::skin);  // after the colour: it keeps its own
 
   Status.followers.emplace_back(target);
-  // Each ally that joins pops a step higher than the one before.
-  SoundPlayer::Play("Join", SoundPlayer::ScaleStep(static_cast<int>(Status.followers.size()) - 1), 1,
-                    SoundPlayer::PanAt(target->transform().position()));
+  // Each ally that joins pops a step higher than the one before; allies met together pop one
+  // after another.
+  SoundPlayer::PlayStep("Join", static_cast<int>(Status.followers.size()) - 1, 1,
+                        SoundPlayer::PanAt(target->transform().position()));
   GetHitPoint(1, ScreenPlacement::WorldToScreen(target->transform().position()));
   FollowerController& follower = target->Require<FollowerController>();
   follower.ChangeMove(&player.gameObject());

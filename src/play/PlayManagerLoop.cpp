@@ -54,7 +54,7 @@ Routine PlayManager::AimOperation(Ref<PlayerController> playerController) {
   while (Input::GetPointer()) {
     preview.Hold(playerController->transform(), PointerPosition());
     const size_t dots = preview.backOrbits().size();
-    if (dots > pulled) SoundPlayer::Play("Pull", 0.8f * SoundPlayer::ScaleStep(static_cast<int>(dots) - 1));
+    if (dots > pulled) SoundPlayer::Play("Pull", SoundPlayer::ScaleStep(static_cast<int>(dots) - 1));
     pulled = dots;
     co_yield NextFrame;
     if (!playerController) co_return;  // the stage went away under the finger

@@ -84,8 +84,10 @@ Routine SceneKeeper::StartProcess() {
   Ref<SceneObject> shopButton = &start->Child("Shop");
   Ref<SceneObject> vibration = &start->Child("Vibration");
   Ref<SceneObject> sound = &start->Child("Sound");
+  Ref<SceneObject> music = &start->Child("Music");
   ShowSwitch(*vibration, MasterData::ConfigClass::vibration);
   ShowSwitch(*sound, MasterData::ConfigClass::sound);
+  ShowSwitch(*music, MasterData::ConfigClass::music);
   basis->Child("Money").Require<Text>().SetText(Culture::FormatN0(MasterData::PlayerClass::money));
 
   // Back from the shop, the start screen is the one the shop was opened from: its ads were asked
@@ -129,6 +131,13 @@ Routine SceneKeeper::StartProcess() {
         SoundPlayer::Play("Click");
       else
         SoundPlayer::StopAll();
+    } else if (input.TapInput(music.get())) {
+      // The same for the music, which has a switch of its own: it comes back with the track of
+      // the stage on show, or fades.
+      SoundPlayer::Play("Click");
+      MasterData::ConfigClass::music = !MasterData::ConfigClass::music;
+      ShowSwitch(*music, MasterData::ConfigClass::music);
+      SoundPlayer::MusicSwitched();
     } else if (input.TapInput(nullptr)) {
       // A press on no button: the same press goes on to aim the first launch.
       StartRoutine(PlayProcess());

@@ -150,31 +150,42 @@ TEST_F(AudioRun, TwoRendersOfOneReplayAreTheSameToTheByte) {
   EXPECT_TRUE(std::any_of(a.begin() + 44, a.end(), [](char c) { return c != 0; })) << "the render is silent";
 }
 
-TEST_F(AudioRun, SilentRunsRenderSilenceAndMuteLeavesTheStoredSwitchAlone) {
-  // A store whose player switched sound off.
-  WriteFile(dir.File("off/prefs.json"),
-            R"({"vibration": 1, "startDateTime": "2026/12/22 21:05:09", "sound": 0})");
+// Sound and music each have their switch; --mute silences both for the run and leaves the stored
+// switches alone.
+TEST_F(AudioRun, MuteAndTheSwitchesSilenceWhatTheyShouldAndMuteLeavesTheStoreAlone) {
+  const std::string saved = R"({"vibration": 1, "startDateTime": "2026/12/22 21:05:09")";
+  WriteFile(dir.File("off/prefs.json"), saved + R"(, "sound": 0, "music": 0})");
+  WriteFile(dir.File("soundoff/prefs.json"), saved + R"(, "sound": 0})");
+  WriteFile(dir.File("musicoff/prefs.json"), saved + R"(, "music": 0})");
   struct Case {
     const char* label;
     std::string args;
-    int storedAfter;  // "sound" in the store after the run
+    bool silent;       // the whole mix
+    bool sounds;       // anything in the sounds' record
+    int sound, music;  // the switches in the store after the run
   } cases[] = {
-      {"nothing happens", "--headless --frames 90 --data-dir " + dir.File("idle"), 1},
-      {"--mute", Replay("muted") + " --mute", 1},
-      {"switched off", Replay("off"), 0},
+      {"nothing happens: the music plays", "--headless --frames 90 --data-dir " + dir.File("idle"), false,
+       false, 1, 1},
+      {"--mute", Replay("muted") + " --mute", true, false, 1, 1},
+      {"both switched off", Replay("off"), true, false, 0, 0},
+      {"sound off: the music plays", Replay("soundoff"), false, false, 0, 1},
+      {"music off: the sounds play", Replay("musicoff"), false, true, 1, 0},
   };
   for (const Case& c : cases) {
-    const std::string wav = dir.File("silent.wav"), record = dir.File("silent.txt");
+    const std::string wav = dir.File("run.wav"), record = dir.File("run.txt");
     GameRun r = Game(c.args + " --audio-out " + wav + " --audio-log " + record);
     ASSERT_EQ(r.exitCode, 0) << c.label << ": " << r.output;
     const std::vector<char> bytes = ReadBytes(wav);
     ASSERT_GT(bytes.size(), 44u + 80 * 1600 * 4) << c.label;
-    EXPECT_TRUE(std::all_of(bytes.begin() + 44, bytes.end(), [](char b) { return b == 0; })) << c.label;
-    EXPECT_TRUE(Lines(record).empty()) << c.label;
+    EXPECT_EQ(std::all_of(bytes.begin() + 44, bytes.end(), [](char b) { return b == 0; }), c.silent)
+        << c.label;
+    EXPECT_EQ(!Lines(record).empty(), c.sounds) << c.label;
     const std::string data = c.args.substr(c.args.find("--data-dir ") + 11);
     std::ifstream prefs(data.substr(0, data.find(' ')) + "/prefs.json");
     const std::string stored{std::istreambuf_iterator<char>(prefs), std::istreambuf_iterator<char>()};
-    EXPECT_NE(stored.find("\"sound\": " + std::to_string(c.storedAfter)), std::string::npos)
+    EXPECT_NE(stored.find("\"sound\": " + std::to_string(c.sound)), std::string::npos)
+        << c.label << ": " << stored;
+    EXPECT_NE(stored.find("\"music\": " + std::to_string(c.music)), std::string::npos)
         << c.label << ": " << stored;
   }
 }

@@ -16,10 +16,10 @@
 namespace sp {
 namespace {
 
-// The names of SoundPlayer::Play("Name", ...) in the game's sources.
+// The names of SoundPlayer::Play("Name", ...) and PlayStep("Name", ...) in the game's sources.
 std::set<std::string> NamesPlayedByTheGame() {
   std::set<std::string> names;
-  const std::regex call(R"re(SoundPlayer::Play\("([A-Za-z0-9]+)")re");
+  const std::regex call(R"re(SoundPlayer::Play(?:Step)?\("([A-Za-z0-9]+)")re");
   for (const char* folder : {"play", "screens", "toolkit", "input_text", "data", "rig", "services"})
     for (const auto& e :
          std::filesystem::recursive_directory_iterator(std::string(SP_SOURCE_DIR) + "/src/" + folder)) {

@@ -68,10 +68,11 @@ TEST_F(MasterDataTest, EmptyStoreKeepsDefaultsAndTheFirstSaveWritesThem) {
   EXPECT_EQ(Prefs::GetInt("playNum", -1), 0);
   EXPECT_EQ(Prefs::GetString("startDateTime"), launchTime);
   EXPECT_EQ(Prefs::GetInt("sound", -1), 1);
+  EXPECT_EQ(Prefs::GetInt("music", -1), 1);
   EXPECT_EQ(Prefs::GetInt("skin", -1), 0);
   EXPECT_EQ(Prefs::GetInt("skins", -1), 1) << "skin 0 is owned from the start";
-  // The tuning constants never reach the store: the six keys, the sound switch and the skins only.
-  EXPECT_EQ(Prefs::Current().Size(), 9u);
+  // The tuning constants never reach the store: the six keys, the two sound switches and the skins.
+  EXPECT_EQ(Prefs::Current().Size(), 10u);
   EXPECT_TRUE(MasterData::DataCheck());
 }
 
@@ -106,7 +107,7 @@ TEST_F(MasterDataTest, TutorialDoneIsStoredBesideTheSixKeysOnceDone) {
   MasterData::DataSave();
   Relaunch();
   EXPECT_EQ(Prefs::GetInt("tutorialDone", -1), 1);
-  EXPECT_EQ(Prefs::Current().Size(), 10u) << "the six, \"sound\", \"tutorialDone\" and the skins";
+  EXPECT_EQ(Prefs::Current().Size(), 11u) << "the six, \"sound\", \"tutorialDone\", \"music\" and the skins";
   EXPECT_EQ(Prefs::GetInt("level", -1), 1) << "the six keep their form";
   EXPECT_FALSE(Player::tutorialDone);
   MasterData::DataLoad();
@@ -216,34 +217,48 @@ TEST_F(MasterDataTest, FlagsAreTrueOnlyForOne) {
   }
 }
 
-// Sound is on unless the player switched it off: a store saved before there was a switch reads
-// as on, and the switch never decides whether a saved state exists.
-TEST_F(MasterDataTest, TheSoundSwitchIsStoredBesideTheSixKeys) {
-  struct Case {
-    const char* label;
-    int stored;  // −99: the key is not there
-    bool sound;
+// Sound and music are on unless the player switched them off: a store saved before there was a
+// switch reads as on, and neither switch decides whether a saved state exists. Each switch has
+// its own key and leaves the other alone.
+TEST_F(MasterDataTest, TheSoundAndMusicSwitchesAreStoredBesideTheSixKeys) {
+  struct Switch {
+    const char* key;
+    bool& value;
+    bool& other;
   };
-  const Case cases[] = {{"on", 1, true}, {"off", 0, false}, {"absent", -99, true}, {"damaged", 7, true}};
-  for (const auto& c : cases) {
+  for (const Switch& sw :
+       {Switch{"sound", Config::sound, Config::music}, Switch{"music", Config::music, Config::sound}}) {
+    SCOPED_TRACE(sw.key);
+    struct Case {
+      const char* label;
+      int stored;  // −99: the key is not there
+      bool on;
+    };
+    const Case cases[] = {{"on", 1, true}, {"off", 0, false}, {"absent", -99, true}, {"damaged", 7, true}};
+    for (const auto& c : cases) {
+      Prefs::DeleteAll();
+      Prefs::SetInt("vibration", 1);
+      Prefs::SetString("startDateTime", "2026/12/22 21:05:09");
+      if (c.stored != -99) Prefs::SetInt(sw.key, c.stored);
+      sw.value = !c.on;
+      sw.other = false;
+      ASSERT_TRUE(MasterData::DataCheck()) << c.label;
+      MasterData::DataLoad();
+      EXPECT_EQ(sw.value, c.on) << c.label;
+      EXPECT_TRUE(sw.other) << c.label << ": the other switch's key is absent, so it reads as on";
+      EXPECT_TRUE(Config::vibration) << c.label;
+    }
     Prefs::DeleteAll();
-    Prefs::SetInt("vibration", 1);
-    Prefs::SetString("startDateTime", "2026/12/22 21:05:09");
-    if (c.stored != -99) Prefs::SetInt("sound", c.stored);
-    Config::sound = !c.sound;
-    ASSERT_TRUE(MasterData::DataCheck()) << c.label;
+    sw.value = false;
+    sw.other = true;
+    MasterData::DataSave();
+    EXPECT_EQ(Prefs::GetInt(sw.key, -1), 0);
+    EXPECT_EQ(Prefs::GetInt("vibration", -1), 1) << "the six keys keep their form";
+    Relaunch();
     MasterData::DataLoad();
-    EXPECT_EQ(Config::sound, c.sound) << c.label;
-    EXPECT_TRUE(Config::vibration) << c.label;
+    EXPECT_FALSE(sw.value) << "the switch survives a relaunch";
+    EXPECT_TRUE(sw.other);
   }
-  Prefs::DeleteAll();
-  Config::sound = false;
-  MasterData::DataSave();
-  EXPECT_EQ(Prefs::GetInt("sound", -1), 0);
-  EXPECT_EQ(Prefs::GetInt("vibration", -1), 1) << "the six keys keep their form";
-  Relaunch();
-  MasterData::DataLoad();
-  EXPECT_FALSE(Config::sound) << "the switch survives a relaunch";
 }
 
 TEST_F(MasterDataTest, TheSkinsAreStoredBesideTheSixKeysAndComeBack) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../support/Command.h"
@@ -96,9 +98,14 @@ TEST(Autoplay, TheOffscreenDriverAskedForIsNoLackOfDisplay) {
 // character there would press a button instead.
 class StartScreen : public testing::Test {
  protected:
-  void SetUp() override {
-    game.Frame();
-    manager = game.scene().FindWithTag("GameController")->GetComponent<PlayManager>();
+  void SetUp() override { Open(1080, 1920); }
+  // The game on a screen of `width` × `height` pixels, on the start screen.
+  void Open(int width, int height) {
+    game.reset();
+    game = std::make_unique<test::HeadlessGame>(test::HeadlessGame::Options{
+        .dataDir = dir.File("data"), .seed = 4, .screenWidth = width, .screenHeight = height});
+    game->Frame();
+    manager = game->scene().FindWithTag("GameController")->GetComponent<PlayManager>();
     ASSERT_NE(manager, nullptr);
   }
   // The button under a world point, seen through the main camera; null if none.
@@ -109,35 +116,55 @@ class StartScreen : public testing::Test {
     return s ? &s->gameObject() : nullptr;
   }
   test::TempDir dir;
-  test::HeadlessGame game{{.dataDir = dir.File("data"), .seed = 4}};
+  std::unique_ptr<test::HeadlessGame> game;
   PlayManager* manager = nullptr;
 };
 
-// A player pressing on the character begins a pull, on whichever stage the level opens. Every
-// button of the start screen is in the check: a press in its middle finds it.
+// A player pressing on the character begins a pull, on whichever stage the level opens, on a
+// 9:16 phone and on a tall 9:21 one. Every button of the start screen is in the check: a press in
+// its middle finds it, and no two buttons overlap or cover the level bar.
 TEST_F(StartScreen, NoStagePutsItsPlayerUnderAButton) {
-  SceneObject* canvas = game.scene().FindWithTag("GameController");
-  for (const char* path : {"Start/AnotherGame", "Start/Vibration", "Start/Sound", "Start/Shop"}) {
-    SceneObject* button = canvas->Find(path);
-    ASSERT_NE(button, nullptr) << path;
-    const Vector2 middle = button->GetComponent<RectTransform>()->screenRect().center();
-    SceneObject* top = UISelection::HitTop(middle);
-    Selectable* hit = top ? top->GetComponentInParent<Selectable>() : nullptr;
-    EXPECT_EQ(hit ? &hit->gameObject() : nullptr, button) << path;
-  }
-  for (int stage = 1; stage <= 10; ++stage) {
-    manager->StageInitialize(stage);
-    const Vector3 at = manager->Status.playerController->transform().position();
-    for (Vector3 part : {Vector3(0, 0, 0), Vector3(0.4f, 0, 0), Vector3(-0.4f, 0, 0), Vector3(0, 1.2f, 0)})
-      EXPECT_EQ(ButtonAt(at + part), nullptr)
-          << "Stage" << stage << ": the player stands under the button " << ToText(ButtonAt(at + part));
+  const char* const buttons[] = {"Start/AnotherGame", "Start/Vibration", "Start/Sound", "Start/Music",
+                                 "Start/Shop"};
+  for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{1080, 2520}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    Open(width, height);
+    SceneObject* canvas = game->scene().FindWithTag("GameController");
+    std::vector<Rect> rects;
+    auto overlap = [](const Rect& a, const Rect& b) {
+      return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (const char* path : buttons) {
+      SceneObject* button = canvas->Find(path);
+      ASSERT_NE(button, nullptr) << path;
+      const Rect rect = button->GetComponent<RectTransform>()->screenRect();
+      const Vector2 middle = rect.center();
+      SceneObject* top = UISelection::HitTop(middle);
+      Selectable* hit = top ? top->GetComponentInParent<Selectable>() : nullptr;
+      EXPECT_EQ(hit ? &hit->gameObject() : nullptr, button) << path;
+      for (const Rect& other : rects)
+        EXPECT_FALSE(overlap(rect, other)) << path << " overlaps another button";
+      rects.push_back(rect);
+      EXPECT_GE(rect.x, 0) << path;
+      EXPECT_LE(rect.x + rect.width, static_cast<float>(width)) << path;
+    }
+    const Rect bar = canvas->Find("Basis/Process")->GetComponent<RectTransform>()->screenRect();
+    for (size_t i = 0; i < rects.size(); ++i)
+      EXPECT_FALSE(overlap(rects[i], bar)) << buttons[i] << " covers the level bar";
+    for (int stage = 1; stage <= 10; ++stage) {
+      manager->StageInitialize(stage);
+      const Vector3 at = manager->Status.playerController->transform().position();
+      for (Vector3 part : {Vector3(0, 0, 0), Vector3(0.4f, 0, 0), Vector3(-0.4f, 0, 0), Vector3(0, 1.2f, 0)})
+        EXPECT_EQ(ButtonAt(at + part), nullptr)
+            << "Stage" << stage << ": the player stands under the button " << ToText(ButtonAt(at + part));
+    }
   }
 }
 
 // Should the player stand under a button, the built-in player's pull begins elsewhere, so the
 // press starts the play and does not switch the vibration.
 TEST_F(StartScreen, TheBuiltInPlayerPullsFromWhereNoButtonIs) {
-  SceneObject* vibration = game.scene().FindWithTag("GameController")->Find("Start/Vibration");
+  SceneObject* vibration = game->scene().FindWithTag("GameController")->Find("Start/Vibration");
   ASSERT_NE(vibration, nullptr);
   // The player moved under the button before its first frame, so that it starts there.
   const Vector2 button = vibration->GetComponent<RectTransform>()->screenRect().center();
@@ -149,7 +176,7 @@ TEST_F(StartScreen, TheBuiltInPlayerPullsFromWhereNoButtonIs) {
   const bool vibrationOn = MasterData::ConfigClass::vibration;
   bool launched = false;
   for (int frame = 0; frame < 300 && !launched; ++frame) {
-    game.Frame();
+    game->Frame();
     launched = manager->Status.shooting;
   }
   EXPECT_TRUE(launched) << "the start screen's press never began a launch";

@@ -52,7 +52,8 @@ inline constexpr Vector2 kNoButton{540, 960};  // a label, no button
 inline constexpr Vector2 kAnotherGame{240, 260};
 inline constexpr Vector2 kVibration{840, 260};
 inline constexpr Vector2 kSound{840, 1610};
-inline constexpr Vector2 kShop{240, 1610};
+inline constexpr Vector2 kMusic{240, 1610};
+inline constexpr Vector2 kShop{540, 1610};
 inline constexpr Vector2 kSubmit{540, 560};
 inline constexpr Vector2 kCancel{540, 310};
 

@@ -96,6 +96,53 @@ TEST_F(SceneKeeperSoundTest, TheSwitchChangesAtOnceIsSavedWithTheNextPlayAndSile
   EXPECT_TRUE(Screen("Start").Child("Sound/Off").activeSelf());
 }
 
+// The music's switch, beside the sound's: shown, changed at once with a click (the press starts
+// no play), the music stopping and coming back with the stage's theme, stored with the next
+// play's save, and read back by a new process; the sound switch leaves the music alone.
+TEST_F(SceneKeeperSoundTest, TheMusicSwitchStopsAndBringsBackTheMusicAndIsSavedWithTheNextPlay) {
+  Launch();
+  EXPECT_TRUE(Screen("Start").Child("Music/On").activeSelf());
+  EXPECT_FALSE(Screen("Start").Child("Music/Off").activeSelf());
+  EXPECT_EQ(Audio::PlayingMusic(), 0) << "stage 1's theme";
+  EXPECT_EQ(Stored("music"), 1);
+
+  for (bool on : {false, true, false}) {
+    SCOPED_TRACE(on);
+    Tap(kMusic);
+    EXPECT_EQ(Config::music, on);
+    EXPECT_EQ(Screen("Start").Child("Music/On").activeSelf(), on);
+    EXPECT_EQ(Screen("Start").Child("Music/Off").activeSelf(), !on);
+    EXPECT_EQ(Audio::PlayingMusic(), on ? 0 : -1);
+    EXPECT_EQ(Names().back(), "Click");
+    EXPECT_EQ(Stored("music"), 1);
+  }
+  EXPECT_TRUE(Config::sound);
+  EXPECT_EQ(CountLines("PlayProcess"), 0);
+  EXPECT_TRUE(Shown("Start"));
+
+  // Sound off and on again: the music stays off, and the other way round.
+  Tap(kSound);
+  Tap(kSound);
+  EXPECT_EQ(Audio::PlayingMusic(), -1);
+  Tap(kMusic);
+  Tap(kSound);
+  EXPECT_EQ(Audio::PlayingMusic(), 0);
+  Tap(kMusic);
+
+  Tap(kAimDown);
+  EXPECT_EQ(CountLines("PlayProcess"), 1);
+  EXPECT_EQ(Stored("music"), 0);
+  EXPECT_EQ(Stored("sound"), 0);
+
+  scene.reset();
+  MasterData::ResetToDefaults();
+  Prefs::Open(dir.Path());
+  Launch();
+  EXPECT_FALSE(Config::music);
+  EXPECT_TRUE(Screen("Start").Child("Music/Off").activeSelf());
+  EXPECT_EQ(Audio::PlayingMusic(), -1);
+}
+
 TEST_F(SceneKeeperSoundTest, EachScreenSoundsItsMoments) {
   Launch();
   Tap(kVibration);

@@ -106,11 +106,11 @@ describe('the start screen', () => {
 });
 
 describe('the pointer', () => {
-  test('a touch press on the field starts a play and the sound, and its drag and release launch away from the pull', () => inContext(async (context) => {
+  test('a touch press on the field starts a play and the sound (an AudioWorklet, no warning), and its drag and release launch away from the pull', () => inContext(async (context) => {
     const { page, console } = await openPage(context, server.url + '?log=1');
     await waitForLine(console, 'StageInitialize(1)');
     await sleep(1000);
-    const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    const audio = () => page.evaluate(() => Module.spAudio && Module.spAudio.context && Module.spAudio.context.state);
     assert.equal(await audio(), 'suspended', 'sound before any touch');  // as browsers require
     const box = await (await page.$('canvas')).boundingBox();
     const middle = { x: box.x + box.width / 2, y: box.y + box.height * 0.6 };
@@ -119,6 +119,11 @@ describe('the pointer', () => {
     const shot = await launchLine(console);
     assert.ok(shot.z > 0.9 && Math.abs(shot.x) < 0.3, `${shot.line} does not go up the field`);
     assert.equal(await audio(), 'running', 'the first touch did not start the sound');
+    // The output is an AudioWorklet at 48 kHz, and nothing in the console says it is out of date
+    // (the ScriptProcessorNode it replaced was).
+    assert.equal(await page.evaluate(() => Module.spAudio.context.sampleRate), 48000);
+    assert.ok(await page.evaluate(() => Module.spAudio.node instanceof AudioWorkletNode));
+    assert.deepEqual(console.lines.filter((l) => /deprecat|ScriptProcessor/i.test(l)), []);
     assert.deepEqual(console.errors, []);
   }));
 

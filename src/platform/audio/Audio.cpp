@@ -1,5 +1,6 @@
 #include "platform/audio/Audio.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/Mixer.h"
+#include "platform/audio/MusicPatterns.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/audio/WavFile.h"
 #include "platform/core/ContentError.h"
@@ -28,15 +30,34 @@ namespace {
 constexpr int kFileRate = SoundBank::kSampleRate;
 constexpr int kMaxBlockFrames = kFileRate;  // a frame of at most a second
 
+// xorshift32, the audio's own: drawing from it never moves the game's random sequence.
+class Variation {
+ public:
+  void Seed(uint32_t seed) { state_ = (seed ^ 0xa5a5a5a5u) ? (seed ^ 0xa5a5a5a5u) : 0x9e3779b9u; }
+  // Uniform in [-1, 1].
+  float Next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return static_cast<float>(state_ >> 8) * (2.0f / 16777215.0f) - 1.0f;
+  }
+
+ private:
+  uint32_t state_ = 0x9e3779b9u;
+};
+
 struct State {
   SoundBank bank;
+  MusicPatterns music;
+  std::vector<std::unique_ptr<MusicTrack>> tracks;  // made on first play, kept to the end
+  int playingMusic = -1;
+  Variation variation;
   std::vector<double> lastStart;   // unscaled seconds, a sound each
   std::unique_ptr<Mixer> live;     // pulled by the output's thread
   std::unique_ptr<Mixer> offline;  // rendered by the frame loop into the WAV file
   std::vector<float> block;        // the offline mixer's frame of samples
   double owedFrames = 0;           // of the WAV file, carried from frame to frame
   int hook = 0;
-  bool resumed = false;
   std::set<std::string, std::less<>> missing;  // paths already reported
 };
 
@@ -89,19 +110,19 @@ std::vector<Mixer::Clip> Clips(const SoundBank& bank) {
   std::vector<Mixer::Clip> clips;
   for (int i = 0; i < bank.size(); ++i) {
     const auto& s = bank.at(i).samples;
-    clips.push_back({s.data(), static_cast<uint32_t>(s.size()), SoundBank::kSampleRate});
+    clips.push_back(
+        {s.data(), static_cast<uint32_t>(s.size()), SoundBank::kSampleRate, bank.at(i).ducksMusic});
   }
   return clips;
 }
 
-// End of a frame: the first press resumes a waiting output; the frame's share of the mix goes to
+// End of a frame: a press resumes a waiting output; the frame's share of the mix goes to
 // the file. The share follows the frame's own length, so the file runs with the game's clock.
 void EndOfFrame() {
   State& s = *gState;
-  if (!s.resumed && Input::GetPointerDown()) {
-    AudioDevice::Resume();
-    s.resumed = true;
-  }
+  // A press wakes an output that waits for one: before the first touch, and again after the
+  // browser held it (an interruption such as a call, on iOS).
+  if (Input::GetPointerDown() && AudioDevice::IsOpen() && !AudioDevice::Pulling()) AudioDevice::Resume();
   if (!s.offline) return;
   s.owedFrames += static_cast<double>(Time::UnscaledDeltaTime()) * kFileRate;
   int frames = static_cast<int>(std::floor(s.owedFrames));
@@ -166,6 +187,9 @@ void Start(const Settings& settings) {
       throw ContentError(std::string(SoundRecipes::kResource) + ".json: no sound '" +
                          path.substr(std::string_view(SoundRecipes::kPathPrefix).size()) +
                          "', which the game plays");
+  state->music = MusicPatterns::Load();
+  state->tracks.resize(static_cast<size_t>(state->music.size()));
+  state->variation.Seed(settings.seed);
   state->lastStart.assign(static_cast<size_t>(state->bank.size()), -std::numeric_limits<double>::infinity());
   gMuted = settings.muted;
   if (settings.device) {
@@ -199,7 +223,7 @@ void Stop() {
 
 bool Started() { return gState != nullptr; }
 
-void Play(std::string_view path, float gain, float pitch, float pan) {
+void Play(std::string_view path, float gain, float pitch, float pan, float delay) {
   if (!gState || gMuted || gSilence > 0) return;
   State& s = *gState;
   const int id = s.bank.Find(path);
@@ -207,12 +231,17 @@ void Play(std::string_view path, float gain, float pitch, float pan) {
     if (s.missing.insert(std::string(path)).second) Log::Error("Audio: no sound '" + std::string(path) + "'");
     return;
   }
-  const double now = Time::UnscaledTime();
+  delay = std::clamp(delay, 0.0f, 2.0f);
+  const double at = Time::UnscaledTime() + delay;
   double& last = s.lastStart[static_cast<size_t>(id)];
-  if (now - last < s.bank.at(id).cooldown) return;
-  last = now;
+  if (std::fabs(at - last) < s.bank.at(id).cooldown) return;
+  last = at;
+  const SoundBank::Sound& sound = s.bank.at(id);
+  if (sound.varySemitones > 0) pitch *= std::exp2(s.variation.Next() * sound.varySemitones / 12);
+  if (sound.varyDecibels > 0) gain *= std::pow(10.0f, s.variation.Next() * sound.varyDecibels / 20);
 
-  const Mixer::Command c{Mixer::Command::Kind::Play, static_cast<uint16_t>(id), gain, pitch, pan};
+  Mixer::Command c{Mixer::Command::Kind::Play, static_cast<uint16_t>(id), gain, pitch, pan};
+  c.delay = delay;
   if (s.live && AudioDevice::Pulling()) s.live->Submit(c);
   if (s.offline) s.offline->Submit(c);
   if (gRecord) {
@@ -225,12 +254,42 @@ void Play(std::string_view path, float gain, float pitch, float pan) {
     AppendFixed3(line, pitch);
     line += " pan=";
     AppendFixed3(line, pan);
+    if (delay > 0) {
+      line += " delay=";
+      AppendFixed3(line, delay);
+    }
     line += '\n';
     if (std::fputs(line.c_str(), gRecord) < 0 || std::fflush(gRecord) != 0) RecordFailed(errno);
   }
 }
 
 void StopAll() { SendToBoth({Mixer::Command::Kind::StopAll, 0, 0, 1, 0}); }
+
+void PlayMusic(int index) {
+  if (!gState || gMuted || gSilence > 0 || gState->music.size() == 0) return;
+  State& s = *gState;
+  const int count = s.music.size();
+  index = ((index % count) + count) % count;
+  auto& track = s.tracks[static_cast<size_t>(index)];
+  if (!track) track = std::make_unique<sp::MusicTrack>(s.music.Build(index));
+  s.playingMusic = index;
+  Mixer::Command c{Mixer::Command::Kind::Music};
+  c.track = track.get();
+  SendToBoth(c);
+}
+
+void StopMusic() {
+  if (!gState || gSilence > 0) return;
+  gState->playingMusic = -1;
+  SendToBoth({Mixer::Command::Kind::StopMusic});
+}
+
+int PlayingMusic() { return gState ? gState->playingMusic : -1; }
+int MusicTracks() { return gState ? gState->music.size() : 0; }
+
+float DeepestLimiterGain() {
+  return gState && gState->offline ? gState->offline->DeepestLimiterGain() : 1.0f;
+}
 
 void SetMasterGain(float gain) { SendToBoth({Mixer::Command::Kind::MasterGain, 0, gain, 1, 0}); }
 
@@ -239,6 +298,7 @@ bool Has(std::string_view path) { return gState && gState->bank.Find(path) >= 0;
 void SetMuted(bool muted) { gMuted = muted; }
 bool Muted() { return gMuted; }
 void PushSilence() { ++gSilence; }
+bool Silenced() { return gSilence > 0; }
 void PopSilence() {
   if (gSilence > 0) --gSilence;
 }

@@ -5,8 +5,10 @@
 // without output.
 //
 // Browsers let a page make sound only once the player has touched it: the web build's twin of
-// this room opens its output paused and starts it in Resume, which the audio room calls on the
-// first press of the pointer. The desktop's output starts at Start and Resume does nothing more.
+// this room opens its output paused and starts it in Resume, which the audio room calls on a
+// press of the pointer while the output is not pulling (the first touch, and again after the
+// browser held it, as iOS does during a call). The desktop's output starts at Start and Resume
+// does nothing more.
 
 namespace sp::AudioDevice {
 

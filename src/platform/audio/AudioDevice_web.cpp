@@ -1,58 +1,78 @@
-// The browser's output: SDL's audio device over WebAudio. A page may make sound only once the
-// player has touched it, so the output opens paused and starts on the first press; until the
-// browser's audio context really runs, nothing counts as pulling, and sounds of the start screen
-// are not kept to burst out at the first touch.
-#include <SDL.h>
+// The browser's output: an AudioWorklet (web/audio.js) that asks the page for frames as its short
+// queue runs down; the page's thread renders them here with the mixer. A page may make sound only
+// once the player has touched it, so the browser's audio context waits for a press; until it
+// really runs, nothing counts as pulling, and sounds of the start screen are not kept to burst out
+// at the first touch.
 #include <emscripten/emscripten.h>
 
-#include "platform/audio/AudioDevice.h"
-#include "platform/audio/SdlAudioOutput.h"
+#include <algorithm>
+#include <vector>
 
-// web/audio.js: brings in what SDL's own JavaScript calls.
-extern "C" void sp_audio_helpers();
+#include "platform/audio/AudioDevice.h"
+
+extern "C" {
+int sp_audio_open(int rate, int frames);
+void sp_audio_resume();
+int sp_audio_running();
+void sp_audio_close();
+}
 
 namespace sp::AudioDevice {
 
 namespace {
 
-// SDL keeps its audio context in Module.SDL2; the page's own touch listener resumes it too
-// (iOS's Safari allows that only inside the touch's handler).
-// The bodies are JavaScript, which clang-format would break ('===' into '== =').
-// clang-format off
-EM_JS(void, sp_resume_audio_context, (), {
-  var audio = Module['SDL2'] && Module['SDL2'].audioContext;
-  if (audio && audio.state === 'suspended') audio.resume();
-});
-EM_JS(int, sp_audio_context_running, (), {
-  var audio = Module['SDL2'] && Module['SDL2'].audioContext;
-  return audio && audio.state === 'running' ? 1 : 0;
-});
-// clang-format on
+// The worklet's queue starts at 1024 frames (21 ms at 48 kHz) and grows by itself should the
+// page's thread keep it waiting.
+constexpr int kQueueFrames = 1024;
+constexpr int kMostFrames = 8192;  // the most one request asks for
 
-// False in a browser without WebAudio.
-bool StartAudio() { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
+AudioDevice::Pull gPull = nullptr;
+void* gUser = nullptr;
+bool gOpen = false;
+bool gStarted = false;
+std::vector<float> gBlock;
 
 }  // namespace
 
 int Open(int preferredRate, Pull pull, void* user) {
   Close();
-  sp_audio_helpers();
-  // 1024 frames: WebAudio's script processor wants a power of two; 21 ms at 48 kHz.
-  return SdlAudioOutput::Open(preferredRate, 1024, pull, user, StartAudio);
+  gBlock.assign(2 * kMostFrames, 0.0f);
+  const int rate = sp_audio_open(preferredRate, kQueueFrames);
+  if (rate <= 0) return 0;  // no WebAudio, or no worklets
+  gPull = pull;
+  gUser = user;
+  gOpen = true;
+  return rate;
 }
 
-void Start() { SdlAudioOutput::Unpause(); }
+void Start() { gStarted = gOpen; }
 
 void Resume() {
-  if (!SdlAudioOutput::IsOpen()) return;
-  SdlAudioOutput::Unpause();
-  sp_resume_audio_context();
+  if (gOpen) sp_audio_resume();
 }
 
-void Close() { SdlAudioOutput::Close(); }
+void Close() {
+  if (gOpen) sp_audio_close();
+  gOpen = gStarted = false;
+  gPull = nullptr;
+  gUser = nullptr;
+}
 
-bool IsOpen() { return SdlAudioOutput::IsOpen(); }
+bool IsOpen() { return gOpen; }
 
-bool Pulling() { return SdlAudioOutput::IsOpen() && sp_audio_context_running(); }
+bool Pulling() { return gOpen && gStarted && sp_audio_running(); }
 
 }  // namespace sp::AudioDevice
+
+// The worklet's request: `frames` stereo frames, rendered now; the page copies them out before
+// the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE float* sp_audio_render(int frames) {
+  using namespace sp::AudioDevice;
+  if (frames > kMostFrames) frames = kMostFrames;
+  if (gPull && gStarted) {
+    gPull(gUser, gBlock.data(), frames);
+  } else {
+    std::fill(gBlock.begin(), gBlock.begin() + 2 * frames, 0.0f);
+  }
+  return gBlock.data();
+}

@@ -16,6 +16,9 @@ SoundBank SoundBank::FromText(std::string_view json, std::string_view where) {
     Sound s;
     s.path = std::string(SoundRecipes::kPathPrefix) + recipe.name;
     s.cooldown = recipe.cooldown;
+    s.varySemitones = recipe.varySemitones;
+    s.varyDecibels = recipe.varyDecibels;
+    s.ducksMusic = recipe.ducksMusic;
     s.samples = SoundSynth::Render(recipe, kSampleRate);
     for (float v : s.samples) s.peak = std::max(s.peak, std::fabs(v));
     if (!(s.peak <= 1.0f)) {

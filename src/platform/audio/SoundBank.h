@@ -20,6 +20,8 @@ class SoundBank {
   struct Sound {
     std::string path;  // "Audio/Join"
     float cooldown = 0;
+    float varySemitones = 0, varyDecibels = 0;  // the most a start is moved at random
+    bool ducksMusic = false;
     std::vector<float> samples;  // mono, at kSampleRate
     float peak = 0;              // the largest magnitude of the samples
   };

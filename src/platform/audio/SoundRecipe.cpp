@@ -209,6 +209,40 @@ bool NoteFrequency(std::string_view name, float& hz) {
   return true;
 }
 
+SoundRecipe ParseRecipe(const SettingsFile& file, const nlohmann::json& s, const std::string& name,
+                        const std::string& place) {
+  const Reader r(file);
+  // The synthesis rate bounds the noise rate and the filters.
+  constexpr int kRateLimit = 48000;
+  if (!s.is_object()) r.Fail(place, "a sound must be an object");
+  r.OnlyKeys(s, place, {"comment", "gain", "cooldown", "layers", "vary", "duck"});
+  SoundRecipe recipe;
+  recipe.name = name;
+  recipe.place = place;
+  recipe.gain = r.Number(s, place, "gain", 1, 0, 4);
+  recipe.cooldown = r.Number(s, place, "cooldown", 0, 0, 10);
+  if (auto v = s.find("vary"); v != s.end()) {
+    if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number())
+      r.Fail(place + "/vary", "'vary' must be [semitones, dB]");
+    recipe.varySemitones = (*v)[0].get<float>();
+    recipe.varyDecibels = (*v)[1].get<float>();
+    if (!(recipe.varySemitones >= 0 && recipe.varySemitones <= 2 && recipe.varyDecibels >= 0 &&
+          recipe.varyDecibels <= 6))
+      r.Fail(place + "/vary", "a sound varies by 0 to 2 semitones and 0 to 6 dB");
+  }
+  if (auto d = s.find("duck"); d != s.end()) {
+    if (!d->is_boolean()) r.Fail(place + "/duck", "'duck' must be true or false");
+    recipe.ducksMusic = d->get<bool>();
+  }
+  auto layers = s.find("layers");
+  if (layers == s.end() || !layers->is_array() || layers->empty() ||
+      layers->size() > static_cast<size_t>(kMaxLayers))
+    r.Fail(place, "a sound needs 'layers': a list of 1 to " + std::to_string(kMaxLayers));
+  for (size_t i = 0; i < layers->size(); ++i)
+    recipe.layers.push_back(r.Layer((*layers)[i], place + "/layers/" + std::to_string(i), kRateLimit));
+  return recipe;
+}
+
 std::vector<SoundRecipe> Parse(std::string_view json, std::string_view where) {
   const SettingsFile file(json, std::string(where), "the sounds file");
   const Reader r(file);
@@ -216,8 +250,6 @@ std::vector<SoundRecipe> Parse(std::string_view json, std::string_view where) {
   r.OnlyKeys(j, "", {"comment", "sounds"});
   auto sounds = j.find("sounds");
   if (sounds == j.end() || !sounds->is_object()) r.Fail("", "the file needs a \"sounds\" object");
-  // The synthesis rate bounds the noise rate and the filters.
-  constexpr int kRateLimit = 48000;
   if (sounds->size() > static_cast<size_t>(kMaxSounds))
     r.Fail("/sounds", std::to_string(sounds->size()) + " sounds, more than " + std::to_string(kMaxSounds));
   std::vector<SoundRecipe> out;
@@ -226,20 +258,7 @@ std::vector<SoundRecipe> Parse(std::string_view json, std::string_view where) {
     const std::string place = "/sounds/" + it.key();
     if (!ValidName(it.key()))
       r.Fail(place, "a sound's name is a capital letter and then letters and digits, up to 40");
-    const Json& s = it.value();
-    if (!s.is_object()) r.Fail(place, "a sound must be an object");
-    r.OnlyKeys(s, place, {"comment", "gain", "cooldown", "layers"});
-    SoundRecipe recipe;
-    recipe.name = it.key();
-    recipe.place = place;
-    recipe.gain = r.Number(s, place, "gain", 1, 0, 4);
-    recipe.cooldown = r.Number(s, place, "cooldown", 0, 0, 10);
-    auto layers = s.find("layers");
-    if (layers == s.end() || !layers->is_array() || layers->empty() ||
-        layers->size() > static_cast<size_t>(kMaxLayers))
-      r.Fail(place, "a sound needs 'layers': a list of 1 to " + std::to_string(kMaxLayers));
-    for (size_t i = 0; i < layers->size(); ++i)
-      recipe.layers.push_back(r.Layer((*layers)[i], place + "/layers/" + std::to_string(i), kRateLimit));
+    SoundRecipe recipe = ParseRecipe(file, it.value(), it.key(), place);
     total += recipe.Seconds();
     if (total > kMaxTotalSeconds)
       r.Fail(place, "the sounds up to here last " + Reader::Text(total) + " s together, longer than " +

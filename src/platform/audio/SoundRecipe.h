@@ -25,15 +25,20 @@
 //   filter      { "type": "lowpass" | "highpass" | "bandpass", "cutoff": Hz, "cutoffEnd": Hz,
 //                 "q": resonance (0.707) }; the cutoff glides to cutoffEnd over the note
 // A sound: "layers" (1 to 8), "gain" (1), "cooldown" (seconds within which a second start of the
-// same sound is skipped: a crate scraped along for several frames knocks once). Every object may
+// same sound is skipped: a crate scraped along for several frames knocks once), "vary" ([up to
+// how many semitones, up to how many dB] each start is moved at random, so repeats of an impact
+// are never quite alike), "duck" (true: the music steps back while it plays). Every object may
 // carry a "comment". Anything else, a wrong type or a value out of range is a ContentError naming
 // the file and the place ("Audio/Sounds.json: /sounds/Join/layers/0/wave: ...").
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace sp {
+
+class SettingsFile;
 
 struct SoundLayer {
   enum class Wave { Sine, Triangle, Square, Saw, Noise };
@@ -62,7 +67,9 @@ struct SoundLayer {
 struct SoundRecipe {
   std::string name;  // the sound is "Audio/<name>"
   float gain = 1;
-  float cooldown = 0;  // seconds
+  float cooldown = 0;                         // seconds
+  float varySemitones = 0, varyDecibels = 0;  // the most a start moves either way
+  bool ducksMusic = false;
   std::vector<SoundLayer> layers;
   std::string place;  // where in its file it was read, for errors found later ("/sounds/Join")
 
@@ -82,6 +89,9 @@ inline constexpr float kMaxTotalSeconds = 60;
 
 // Reads a recipe file's text; `where` names it in errors. The sounds come out in name order.
 std::vector<SoundRecipe> Parse(std::string_view json, std::string_view where);
+// One recipe, the object `j` found at `place` of `file` (the music's instruments are recipes too).
+SoundRecipe ParseRecipe(const SettingsFile& file, const nlohmann::json& j, const std::string& name,
+                        const std::string& place);
 // "A4" → 440, "C5" → 523.25, "F#3", "Bb2"; false for anything else.
 bool NoteFrequency(std::string_view name, float& hz);
 

@@ -44,7 +44,7 @@ std::string CommandLine::Usage() {
          "  --screen WxH            screen size in pixels (headless default 1080x1920)\n"
          "  --screenshot FILE@N     write frame N as PNG (works offscreen)\n"
          "  --debug-physics         draw the colliders over the scene\n"
-         "  --mute                  no sound in this run (the stored setting is left alone)\n"
+         "  --mute                  no sound and no music in this run (the stored switches are left alone)\n"
          "  --no-fast-forward       draw every frame, also where the game asks to fast-forward\n"
          "  --audio-out FILE        write the whole run's mix to FILE as WAV (works headless)\n"
          "  --audio-log FILE        write a line to FILE for every sound started\n"

@@ -18,7 +18,7 @@
 //   --screen WxH          screen size in pixels (headless default 1080x1920)
 //   --screenshot FILE@N   write frame N (from 1; at most --frames) as PNG; may be given more than once
 //   --debug-physics       draw the colliders over the scene
-//   --mute                no sound in this run (the player's stored setting is left alone)
+//   --mute                no sound and no music in this run (the player's stored switches are left alone)
 //   --no-fast-forward     draw every frame, also where the game asks to fast-forward
 //   --audio-out FILE      write the whole run's mix to FILE as WAV (48 kHz, 16-bit stereo)
 //   --audio-log FILE      write a line to FILE for every sound started

@@ -44,6 +44,7 @@ namespace sp::Runner {
 namespace {
 
 constexpr const char* kMainScene = "Scene/Main";
+uint64_t gSeed = 0;  // the run's seed, which the audio's own random source starts from too
 
 int Fail(int code, const std::string& line) {
   std::fprintf(stderr, "slingparty: %s\n", line.c_str());
@@ -62,8 +63,9 @@ int Configure(const Options& o, DataDirLock& dataLock) {
     // looks: its standard error. --log sends every line to its file instead, once.
     Log::SetEchoToStderr(true);
   }
-  Random::Seed(o.seed ? *o.seed
-                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  gSeed =
+      o.seed ? *o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  Random::Seed(gSeed);
   if (o.platform) App::SetPlatform(*o.platform);
   if (o.language) App::SetLanguage(*o.language);
   if (o.culture) {
@@ -199,7 +201,8 @@ int Main(int argc, char** argv, const StartHook& startGame) {
     ServiceSettings::Current();  // a broken settings file stops the start, as broken content does
     StoreSettings::Current();
     // The sounds are made here and checked like the rest of the content; no output is no error.
-    Audio::Start({.device = !headless, .muted = o.mute});
+    Audio::Start(
+        {.device = !headless, .muted = o.mute, .seed = static_cast<unsigned>(gSeed ^ (gSeed >> 32))});
     scene->LoadScene(kMainScene);
     if (startGame)
       startGame(*scene, autoplayLevels);

@@ -86,7 +86,9 @@ TEST(Mixer, PitchPlaysFasterOrSlowerAndTheDeviceRateIsFollowed) {
   for (const Case& c : cases) {
     Mixer m({{clip.data(), static_cast<uint32_t>(clip.size()), kRate}}, c.outputRate);
     m.Submit(Play(0, 1, c.pitch));
-    EXPECT_NEAR(static_cast<double>(Render(m, 12000).Length()), static_cast<double>(c.length), 2)
+    // Heard the limiter's look-ahead late.
+    const double late = std::lround(Mixer::kLimiterLookAhead * c.outputRate);
+    EXPECT_NEAR(static_cast<double>(Render(m, 12000).Length()), static_cast<double>(c.length) + late, 2)
         << c.pitch << " at " << c.outputRate;
     EXPECT_EQ(m.ActiveVoices(), 0) << "a voice is free again at the end of its sound";
   }
@@ -119,9 +121,10 @@ TEST(Mixer, StopAllFadesEveryVoiceOutQuickly) {
   m.Submit({Mixer::Command::Kind::StopAll});
   const Rendered r = Render(m, 2000);
   const size_t fade = static_cast<size_t>(Mixer::kStopFade * kRate);
-  EXPECT_GT(r.left[0], r.left[fade / 2]) << "it fades rather than cuts";
-  EXPECT_GT(r.left[fade / 2], 0);
-  EXPECT_LE(r.Length(), fade + 1);
+  const size_t late = static_cast<size_t>(std::lround(Mixer::kLimiterLookAhead * kRate));
+  EXPECT_GT(r.left[late], r.left[late + fade / 2]) << "it fades rather than cuts";
+  EXPECT_GT(r.left[late + fade / 2], 0);
+  EXPECT_LE(r.Length(), late + fade + 1);
   EXPECT_EQ(m.ActiveVoices(), 0);
 }
 
@@ -142,6 +145,56 @@ TEST(Mixer, TheLimiterHoldsAPileOfSoundsUnderTheCeilingAndGivesTheLevelBack) {
   EXPECT_NEAR(Render(m, 1000).left[999], 0.05f, 0.003f);
   m.Submit({Mixer::Command::Kind::MasterGain, 0, 3});  // above 1 (up to 4) too
   EXPECT_NEAR(Render(m, 1000).left[999], 0.3f, 0.015f);
+}
+
+TEST(Mixer, ADelayedSoundStartsLaterAndATakenVoiceFadesInsteadOfStopping) {
+  const std::vector<float> clip = Flat(0.01f, 1);
+  Mixer m({{clip.data(), static_cast<uint32_t>(clip.size()), kRate}}, kRate);
+  Mixer::Command later = Play(0);
+  later.delay = 0.1f;
+  m.Submit(later);
+  const Rendered r = Render(m, kRate / 5);
+  const size_t late = static_cast<size_t>(std::lround(Mixer::kLimiterLookAhead * kRate));
+  EXPECT_EQ(r.left[late + kRate / 10 - 2], 0.0f);
+  EXPECT_GT(r.left[late + kRate / 10 + 2], 0.0f);
+
+  // Every voice busy: the new sound takes one, and the sound it had fades out over a few
+  // milliseconds beside it: no frame steps by more than a fade's share.
+  Mixer full({{clip.data(), static_cast<uint32_t>(clip.size()), kRate}}, kRate);
+  for (int i = 0; i < Mixer::kVoices; ++i) full.Submit(Play(0, 1, 1, -1));
+  Render(full, 1000);
+  full.Submit(Play(0, 1, 1, 1));
+  const Rendered taken = Render(full, 2000);
+  const float fadeStep = 0.01f / (Mixer::kStopFade * kRate);
+  for (size_t i = 1; i < taken.left.size(); ++i)
+    ASSERT_LE(std::fabs(taken.left[i] - taken.left[i - 1]), fadeStep * 1.5f) << "a step at " << i;
+  EXPECT_NEAR(taken.left[1999], 0.01f * (Mixer::kVoices - 1), 1e-4f);
+  EXPECT_NEAR(taken.right[1999], 0.01f, 1e-4f);
+}
+
+// Five loud sounds at once over a quiet one: the limiter's look-ahead eases its gain down over a
+// millisecond and a half before they arrive (the quiet sound dips smoothly ahead of them), so the
+// output never passes the ceiling and the pile is not let through for a moment first.
+TEST(Mixer, TheLimiterLooksAheadAndRampsItsGainDown) {
+  const std::vector<float> loud = Flat(0.5f, 0.2f), quiet = Flat(0.1f, 1);
+  Mixer m({{loud.data(), static_cast<uint32_t>(loud.size()), kRate},
+           {quiet.data(), static_cast<uint32_t>(quiet.size()), kRate}},
+          kRate);
+  m.Submit(Play(1, 1, 1, -1));
+  Rendered r = Render(m, 480);
+  for (int i = 0; i < 5; ++i) m.Submit(Play(0, 1, 1, -1));
+  const Rendered pile = Render(m, kRate / 2);
+  r.left.insert(r.left.end(), pile.left.begin(), pile.left.end());
+  r.right.insert(r.right.end(), pile.right.begin(), pile.right.end());
+  EXPECT_LE(r.Peak(), Mixer::kCeiling);
+  const size_t ramp = static_cast<size_t>(std::lround(Mixer::kLimiterLookAhead * kRate));
+  const size_t arrives = 480 + ramp;  // heard the look-ahead late
+  const float gain = Mixer::kCeiling / 2.6f;
+  EXPECT_NEAR(r.left[arrives - 1], 0.1f * gain, 2e-3f) << "down before the pile arrives";
+  EXPECT_NEAR(r.left[arrives + 100], Mixer::kCeiling, 1e-3f) << "held at the ceiling";
+  for (size_t i = ramp + 1; i < arrives; ++i)
+    ASSERT_LT(std::fabs(r.left[i] - r.left[i - 1]), 0.1f * 2 / static_cast<float>(ramp)) << "a jump at " << i;
+  EXPECT_NEAR(m.DeepestLimiterGain(), gain, 1e-3f);
 }
 
 // The game's own join, started 32 times at once with the pitches a big party climbs through:

@@ -134,8 +134,9 @@ TEST(ImageGeometryTest, ImageComponentDrawsItsSpriteOrPlainWhite) {
 TEST(SpriteAtlasTest, EverySpriteIsPaintedInsideItsOwnPlace) {
   const SpriteAtlas& atlas = SpriteAtlas::Instance();
   for (const char* name :
-       {"Circle", "RoundedRect", "Coin", "Vibration", "VibrationOff", "Sound", "SoundOff", "Ad", "Play",
-        "Arrow", "Star", "Heart", "Check", "Cross", "Ring", "Glow", "Dot", "Triangle", "RoundedFrame", "Hand"}) {
+       {"Circle",   "RoundedRect", "Coin", "Vibration", "VibrationOff", "Sound", "SoundOff", "Music",
+        "MusicOff", "Ad",          "Play", "Arrow",     "Star",         "Heart", "Check",    "Cross",
+        "Ring",     "Glow",        "Dot",  "Triangle",  "RoundedFrame", "Hand"}) {
     const Sprite* s = atlas.Find(name);
     ASSERT_TRUE(s) << name;
     int opaque = 0;

@@ -93,7 +93,7 @@ TEST_F(ShopLookTest, TheShopButtonIsClearOfEverythingOnTheStartScreen) {
     EXPECT_GE(shop.x, 0);
     EXPECT_LE(shop.y + shop.height, height);
     for (const char* path : {"Basis/Process", "Basis/MoneyBack", "Basis/Money", "Start/AnotherGame",
-                             "Start/Vibration", "Start/Sound", "Start/Title"}) {
+                             "Start/Vibration", "Start/Sound", "Start/Music", "Start/Title"}) {
       const Rect other = canvas->Child(path).Require<RectTransform>().screenRect();
       const bool apart = shop.x + shop.width < other.x || other.x + other.width < shop.x ||
                          shop.y + shop.height < other.y || other.y + other.height < shop.y;

@@ -16,7 +16,10 @@ set(SP_WEB_LIB ${SP_WEB_DEPS}/install/lib)
 
 # libc++ 13's gaps (coroutine, bit_cast, floating-point charconv) are bridged by web/libcxx,
 # searched before the standard library's own headers.
-set(SP_WEB_COMPILE_OPTIONS -fexceptions -Wno-deprecated-experimental-coroutine)
+# WebAssembly's own exceptions (Chrome 95, Safari 15.2) rather than Emscripten's JavaScript ones,
+# whose every call that may throw goes out through a JavaScript trampoline; with link-time
+# optimisation a level plays about half as fast again in the page.
+set(SP_WEB_COMPILE_OPTIONS -fwasm-exceptions -flto -Wno-deprecated-experimental-coroutine)
 
 # ---- engine layer ----
 sp_platform_sources(SP_PLATFORM_SOURCES)
@@ -60,7 +63,7 @@ set_property(TARGET slingparty APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/
 file(GLOB_RECURSE SP_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET slingparty APPEND PROPERTY LINK_DEPENDS ${SP_ASSET_FILES})
 target_link_options(slingparty PRIVATE
-  -fexceptions
+  -fwasm-exceptions -flto
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web

@@ -92,7 +92,7 @@
   if (parsed.error) return fail(parsed.error);
   if (!document.createElement('canvas').getContext('webgl2'))
     return fail('This browser cannot run slingparty: it has no WebGL 2. ' +
-                'Chrome on Android, Safari on iOS 15 or newer and any recent desktop browser can.');
+                'Chrome on Android, Safari on iOS 15.2 or newer and any recent desktop browser can.');
 
   // Downloads a file with progress, reported as bytes so far.
   async function download(url, onBytes) {

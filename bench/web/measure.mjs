@@ -61,13 +61,15 @@ try {
   const native = [];
   const exe = path.join(sourceDir, 'build', 'release', 'slingparty');
   if (fs.existsSync(exe)) {
-    const dataDir = fs.mkdtempSync('/tmp/slingparty-bench-');
     for (let i = 0; i < runs; ++i) {
+      // A fresh store each run, as each browser run gets a fresh profile: a run that found the
+      // last one's progress would play a later level.
+      const dataDir = fs.mkdtempSync('/tmp/slingparty-bench-');
       const t = process.hrtime.bigint();
       execFileSync(exe, ['--headless', '--autoplay', '--seed', '3', '--frames', String(frames), '--data-dir', dataDir]);
       native.push(frames / (Number(process.hrtime.bigint() - t) / 1e9));
+      fs.rmSync(dataDir, { recursive: true, force: true });
     }
-    fs.rmSync(dataDir, { recursive: true, force: true });
   }
   console.log(`a level played headless, ${frames} frames: browser median ${median(web).toFixed(0)} frames/s` +
               (native.length ? `, native median ${median(native).toFixed(0)} frames/s (whole process, start-up included)` : ', no native release build to compare'));

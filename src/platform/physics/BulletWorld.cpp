@@ -105,6 +105,12 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   return ga == 0 || ga != gb;
 }
 
+btDefaultCollisionConfiguration& BulletWorld::SharedConfig() {
+  // Made before the first world and so gone after the last (the main one is a static too).
+  static btDefaultCollisionConfiguration config;
+  return config;
+}
+
 BulletWorld::BulletWorld() {
   pairFilter.w = this;
   world.getPairCache()->setOverlapFilterCallback(&pairFilter);

@@ -131,7 +131,11 @@ struct BulletWorld {
   BulletWorld();
   ~BulletWorld();
 
-  btDefaultCollisionConfiguration config;
+  // Shared by every world of the process: building one fills pools of several megabytes, which
+  // a look-ahead making a sandbox for each aim would otherwise pay again and again. It holds no
+  // state of a world's own (the pools hand out contact and algorithm memory, nothing more).
+  static btDefaultCollisionConfiguration& SharedConfig();
+  btDefaultCollisionConfiguration& config = SharedConfig();
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

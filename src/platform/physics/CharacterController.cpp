@@ -42,7 +42,7 @@ namespace {
 void CollidersBelow(const SceneObject& o, std::vector<Collider*>& out) {
   if (!o.activeInHierarchy()) return;
   for (const auto& c : o.components())
-    if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && c->alive()) out.push_back(collider);
+    if (Collider* collider = c->AsCollider(); collider && c->alive()) out.push_back(collider);
   for (size_t i = 0; i < o.childCount(); ++i) CollidersBelow(*o.child(i), out);
 }
 

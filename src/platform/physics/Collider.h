@@ -25,6 +25,7 @@ class Collider : public Component {
   Rigidbody* attachedRigidbody() const;
   // World-space box around the shape.
   virtual Bounds bounds() const = 0;
+  Collider* AsCollider() final { return this; }
 
   void OnEnable() override;
   void OnDisable() override;

@@ -56,6 +56,10 @@ class Component : public Object {
   // The fields that content files may author, in order. Default: none.
   virtual void AuthoredFields(Fields& /*f*/) {}
 
+  // This as a collider, or null: what dynamic_cast<Collider*> tells, at the price of one call
+  // (a controller's move asks it of every component on its object and below, every move).
+  virtual Collider* AsCollider() { return nullptr; }
+
   // The per-frame callbacks that the type defines, so that a phase calls only the components
   // that have something to do in it. SP_COMPONENT tells them from the class; without it, all.
   enum FrameCallback : uint8_t { kUpdate = 1, kLateUpdate = 2, kOnGUI = 4 };

@@ -119,6 +119,10 @@ struct State : CultureFacts {
   // The date and time separators that hold letters ("13 h 13 h 06" in fr-CA): they are no
   // words of a date, and the reader takes them out before it looks for numbers and names.
   std::vector<icu::UnicodeString> wordySeparators;
+  // Made once per culture: building a formatter reads the locale's data, which costs far more
+  // than the formatting itself (a price label is formatted every frame it changes).
+  std::optional<icu::number::LocalizedNumberFormatter> n0;
+  std::optional<icu::number::LocalizedNumberFormatter> f2;
 };
 
 std::unique_ptr<State> Build(const icu::Locale& loc, bool invariant) {
@@ -133,6 +137,13 @@ std::unique_ptr<State> Build(const icu::Locale& loc, bool invariant) {
   s->latnLocale.setKeywordValue("numbers", "latn", st);
   st = U_ZERO_ERROR;
   if (!invariant) s->name = loc.toLanguageTag<std::string>(st);
+  s->n0 = icu::number::NumberFormatter::withLocale(s->latnLocale)
+              .precision(icu::number::Precision::integer())
+              .grouping(UNUM_GROUPING_ON_ALIGNED);
+  s->f2 = icu::number::NumberFormatter::withLocale(s->latnLocale)
+              .precision(icu::number::Precision::fixedFraction(2))
+              .grouping(UNUM_GROUPING_OFF)
+              .roundingMode(UNUM_ROUND_HALFUP);
 
   st = U_ZERO_ERROR;
   icu::DecimalFormatSymbols sym(s->latnLocale, st);
@@ -273,23 +284,14 @@ void Culture::SetFromEnvironment() {
 
 std::string Culture::FormatN0(int64_t value) {
   UErrorCode st = U_ZERO_ERROR;
-  auto text = icu::number::NumberFormatter::withLocale(S().latnLocale)
-                  .precision(icu::number::Precision::integer())
-                  .grouping(UNUM_GROUPING_ON_ALIGNED)
-                  .formatInt(value, st)
-                  .toString(st);
+  auto text = S().n0->formatInt(value, st).toString(st);
   if (U_FAILURE(st)) return FormatInteger(value);
   return Utf8(text);
 }
 
 std::string Culture::FormatF2(double value) {
   UErrorCode st = U_ZERO_ERROR;
-  auto text = icu::number::NumberFormatter::withLocale(S().latnLocale)
-                  .precision(icu::number::Precision::fixedFraction(2))
-                  .grouping(UNUM_GROUPING_OFF)
-                  .roundingMode(UNUM_ROUND_HALFUP)
-                  .formatDouble(value, st)
-                  .toString(st);
+  auto text = S().f2->formatDouble(value, st).toString(st);
   if (U_FAILURE(st)) return FormatGeneral(value);
   return Utf8(text);
 }

@@ -15,6 +15,8 @@
 #   missed   missed.txt: a launch that meets nothing: MISSED! over the offer
 #   launch   story.txt: the built-in player's level 1, a launch gathering followers
 #   clear    story.txt: level 1 cleared
+#   shop     shop.txt: the shop of a player at level 3 with 12,850 coins, three skins owned
+#   party    story.txt again in the mint cap: the followers wear it too
 # in English, Japanese and Simplified Chinese. Usage: docs/screenshots/make.sh [path/to/slingparty]
 # The frames suit the stages as they are; after a change to the stages, record a new story.txt
 # with --autoplay --seed 5 --screen 540x960 --record and pick the frames again.
@@ -34,6 +36,7 @@ shot() {  # language code, input file or "-", then name@frame pairs
     [ "$frame" -gt "$last" ] && last=$frame
   done
   rm -rf "$data/prefs"
+  if [ -n "${prefs:-}" ]; then mkdir -p "$data/prefs" && printf '%s\n' "$prefs" >"$data/prefs/prefs.json"; fi
   [ "$input" = "-" ] && inputArg="" || inputArg="--input $here/$input"
   # shellcheck disable=SC2086
   SDL_VIDEODRIVER=offscreen "$game" --screen 540x960 --seed 5 --culture en-US --language "$lang" \
@@ -48,4 +51,10 @@ for l in english:en japanese:ja chinese-simplified:zh; do
   shot "$lang" "$code" story.txt launch@672 clear@768
   shot "$lang" "$code" fast.txt fast@60
   shot "$lang" "$code" missed.txt missed@625
+  # A stored progress to start from (the store's own form): a player part way through the game.
+  prefs='{"vibration": 1, "adHide": 0, "level": 3, "money": 12850, "playNum": 6, "startDateTime": "2027/01/02 10:00:00", "sound": 1, "tutorialDone": 1, "skin": 3, "skins": 11}'
+  shot "$lang" "$code" shop.txt shop@70
+  prefs='{"vibration": 1, "adHide": 0, "level": 1, "money": 0, "playNum": 0, "startDateTime": "2027/01/02 10:00:00", "sound": 1, "skin": 1, "skins": 3}'
+  shot "$lang" "$code" story.txt party@672
+  prefs=""
 done

@@ -1,8 +1,10 @@
 #include "data/MasterData.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
+#include "data/Skins.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/text/Culture.h"
@@ -59,6 +61,8 @@ void MasterData::DataSave() {
   // Absent until it is done, so a new player's store holds only the keys written without a test.
   if (PlayerClass::tutorialDone) Prefs::SetInt("tutorialDone", 1);
   Prefs::SetInt("music", ConfigClass::music ? 1 : 0);
+  Prefs::SetInt("skin", PlayerClass::skin);
+  Prefs::SetInt("skins", PlayerClass::skins);
   // A failed write is logged by the store; the game goes on with what it has in memory.
   Prefs::Flush();
 }
@@ -81,6 +85,10 @@ void MasterData::DataLoad() {
   ConfigClass::sound = ReadAddedFlag("sound", true);
   PlayerClass::tutorialDone = ReadAddedFlag("tutorialDone", false);
   ConfigClass::music = ReadAddedFlag("music", true);
+  // Any integer reads; Skins::Mend then holds it to the skins there are, without a word.
+  PlayerClass::skin = ReadAddedInt("skin", 0, INT_MIN, INT_MAX);
+  PlayerClass::skins = ReadAddedInt("skins", 0, INT_MIN, INT_MAX);
+  Skins::Mend();
 
   const DateTime now = DateTime::UtcNow();
   const std::string fallback = Culture::FormatSortableDateTime(now);
@@ -118,6 +126,8 @@ void MasterData::ResetToDefaults() {
   PlayerClass::money = 0;
   PlayerClass::playNum = 0;
   PlayerClass::tutorialDone = false;
+  PlayerClass::skin = 0;
+  PlayerClass::skins = 1;
   PlayerClass::startDateTime = DateTime::UtcNow();
 }
 

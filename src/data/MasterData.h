@@ -37,6 +37,10 @@ class MasterData : public Component {
     // Whether a launch has met an ally or the boss yet: until then the start screen shows a hand
     // pulling. Stored under its own key, after the others, only once it is true.
     static inline bool tutorialDone = false;
+    // The party's look: the selected skin's number and the owned skins as a bit mask (bit n for
+    // skin n). Skin 0 is the party's own look, always owned. Stored under "skin" and "skins".
+    static inline int skin = 0;
+    static inline int skins = 1;
   };
 
   // Tuning constants of play. Never stored, never changed.
@@ -53,13 +57,15 @@ class MasterData : public Component {
   // separators.
   static constexpr const char* kDatePattern = "yyyy/MM/dd HH:mm:ss";
 
-  // Writes eight keys, in this order: "vibration", "adHide", "level", "money", "playNum",
-  // "startDateTime" and "sound"; then "tutorialDone", only once it is done; then "music"; and
-  // flushes the store (prefs.json lists them by name, in alphabetical order).
+  // Writes ten keys, in this order: "vibration", "adHide", "level", "money", "playNum",
+  // "startDateTime" and "sound"; then "tutorialDone", only once it is done; then "music", "skin"
+  // and "skins"; and flushes the store (prefs.json lists them by name, in alphabetical order).
   static void DataSave();
   // Replaces ConfigClass and PlayerClass with what the store holds. The six keys read as their
-  // table says; the keys added beside them ("sound", "tutorialDone", "music") read through one
-  // rule: 1 on, 0 off, absent the default, any other value the default with one line.
+  // table says; the keys added beside them ("sound", "tutorialDone", "music", "skin", "skins")
+  // read through one rule: absent the default, a value they cannot hold the default with one line
+  // (a switch holds 1 or 0, a skin key any integer). The skins then read as Skins::Mend leaves
+  // them: skin 0 owned, no bit past the last skin, the selected one owned (or 0).
   static void DataLoad();
   // Whether the store holds a saved state ("vibration" and "startDateTime" both present).
   static bool DataCheck();

@@ -19,6 +19,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "play/FollowerController.h"
+#include "play/PartyLook.h"
 #include "play/PlayerController.h"
 #include "play/ScreenPlacement.h"
 #include "services/DeviceFunc.h"
@@ -75,6 +76,7 @@ void PlayManager::StageInitialize(int32_t num) {
   SceneObject* player = FindWithTag("Player");
   if (!player) throw ContentError("stage " + std::to_string(num) + " has no object tagged \"Player\"");
   Status.playerController = &player->Require<PlayerController>();
+  PartyLook::DressPlayer(*player, MasterData::PlayerClass::skin);
   Status.hitPoint = 1;
   Status.followers.clear();
 }
@@ -186,6 +188,7 @@ void PlayManager::ChangeFollower(SceneObject* target) {
     const Color party = look->material().color;
     for (Renderer* r : target->GetComponentsInChildren<Renderer>()) r->material().color = party;
   }
+  PartyLook::DressFollower(*target, MasterData::PlayerClass::skin);  // after the colour: it keeps its own
 
   Status.followers.emplace_back(target);
   // Each ally that joins pops a step higher than the one before; allies met together pop one

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/MasterData.h"
+#include "data/Skins.h"
 #include "input_text/InputSetting.h"
 #include "platform/app/App.h"
 #include "platform/app/Screen.h"
@@ -19,7 +20,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "play/PartyLook.h"
 #include "play/PlayManager.h"
+#include "play/PlayerController.h"
+#include "screens/ShopScreen.h"
 #include "services/AdManager.h"
 #include "services/DeviceFunc.h"
 #include "services/SoundPlayer.h"
@@ -50,6 +54,7 @@ void SceneKeeper::Awake() {
   clear = &self.Child("Clear");
   retry = &self.Child("Retry");
   miss = &self.Child("Miss");
+  shop = &self.Child("Shop");
   playManager = &self.Require<PlayManager>();
   playManager->sceneKeeper = this;  // the play side knows its screen flow without naming it
   ExtendedSystem::AdjustDisplay(self.Require<CanvasScaler>());
@@ -72,8 +77,11 @@ void SceneKeeper::ShowSwitch(SceneObject& button, bool on) {
 Routine SceneKeeper::StartProcess() {
   Log::Write("StartProcess");
   MasterData::DataSave();
+  const bool fromShop = backFromShop;
+  backFromShop = false;
 
   Ref<SceneObject> anotherGame = &start->Child("AnotherGame");
+  Ref<SceneObject> shopButton = &start->Child("Shop");
   Ref<SceneObject> vibration = &start->Child("Vibration");
   Ref<SceneObject> sound = &start->Child("Sound");
   Ref<SceneObject> music = &start->Child("Music");
@@ -82,16 +90,20 @@ Routine SceneKeeper::StartProcess() {
   ShowSwitch(*music, MasterData::ConfigClass::music);
   basis->Child("Money").Require<Text>().SetText(Culture::FormatN0(MasterData::PlayerClass::money));
 
-  if (AdManager* ads = Ads()) {
-    ads->ShowBanner();
-    // playNum rises once per play: an interstitial on the way back after every second play.
-    const int32_t playNum = MasterData::PlayerClass::playNum;
-    if (playNum > 0 && playNum % 2 == 0) ads->ShowInterstitial();
-  }
+  // Back from the shop, the start screen is the one the shop was opened from: its ads were asked
+  // for when it first opened, and its stage (which may be a random pick) stays.
+  if (!fromShop) {
+    if (AdManager* ads = Ads()) {
+      ads->ShowBanner();
+      // playNum rises once per play: an interstitial on the way back after every second play.
+      const int32_t playNum = MasterData::PlayerClass::playNum;
+      if (playNum > 0 && playNum % 2 == 0) ads->ShowInterstitial();
+    }
 
-  // The start screen always restarts the current level from its first stage.
-  playManager->LevelIntialize(MasterData::PlayerClass::level);
-  playManager->StageInitialize(MasterData::StageNumber(playManager->Status.processNum));
+    // The start screen always restarts the current level from its first stage.
+    playManager->LevelIntialize(MasterData::PlayerClass::level);
+    playManager->StageInitialize(MasterData::StageNumber(playManager->Status.processNum));
+  }
   start->SetActive(true);
 
   for (;;) {
@@ -99,6 +111,11 @@ Routine SceneKeeper::StartProcess() {
     if (input.TapInput(anotherGame.get())) {
       SoundPlayer::Play("Click");
       App::OpenURL(StoreSettings::Current().anotherGameUrl);
+    } else if (input.TapInput(shopButton.get())) {
+      SoundPlayer::Play("Click");
+      StartRoutine(ShopProcess());
+      start->SetActive(false);
+      co_return;
     } else if (input.TapInput(vibration.get())) {
       // Saved with the next screen's save, when the next play starts.
       SoundPlayer::Play("Click");
@@ -235,6 +252,51 @@ Routine SceneKeeper::MissProcess() {
     }
     co_yield NextFrame;
   }
+}
+
+Routine SceneKeeper::ShopProcess() {
+  Log::Write("ShopProcess");
+  // No save of its own: the start screen's save, when the shop closes, stores what was bought.
+  Ref<ShopScreen> screen = &shop->Require<ShopScreen>();
+  Ref<SceneObject> close = &shop->Child("Panel/Close");
+  screen->Refresh();
+  shop->SetActive(true);
+
+  for (;;) {
+    InputSetting& input = Gestures();
+    if (input.TapInput(close.get())) {
+      SoundPlayer::Play("Click");
+      shop->SetActive(false);
+      backFromShop = true;
+      StartRoutine(StartProcess());
+      co_return;
+    }
+    // A press on the panel's background selects the panel: neither a card nor no button.
+    for (int n = 0; n < Skins::Count(); ++n)
+      if (SceneObject* card = screen->Card(n); card && input.TapInput(card)) ChooseSkin(n);
+    co_yield NextFrame;
+  }
+}
+
+void SceneKeeper::ChooseSkin(int n) {
+  Log::Call("ChooseSkin", n);
+  switch (Skins::Buy(n)) {
+    case Skins::BuyResult::Bought:
+      SoundPlayer::Play("Clear");
+      break;
+    case Skins::BuyResult::Owned:
+      SoundPlayer::Play("Click");
+      break;
+    case Skins::BuyResult::TooDear:
+    case Skins::BuyResult::NoSuchSkin:
+      SoundPlayer::Play("Knock", 0.7f);
+      return;
+  }
+  // The player on the start screen's stage (which has no followers yet) wears it at once.
+  if (PlayerController* player = playManager->Status.playerController.get())
+    PartyLook::DressPlayer(player->gameObject(), MasterData::PlayerClass::skin);
+  basis->Child("Money").Require<Text>().SetText(Culture::FormatN0(MasterData::PlayerClass::money));
+  shop->Require<ShopScreen>().Refresh();
 }
 
 }  // namespace sp

@@ -5,10 +5,15 @@
 // stored records first and changes them only after, so the store always holds the state as it
 // was when the screen opened.
 //
+// The start screen's "Shop" opens the shop (ShopProcess), which leads back to the start screen;
+// the start screen's save on that return stores what was bought, and the return keeps the level,
+// the stage and the ads as they were.
+//
 // Looked up under the canvas (content faults if missing): the screens "Basis", "Start", "Play",
-// "Clear", "Retry" and "Miss"; "Basis/Money"; "Start/AnotherGame", "Start/Vibration" and
-// "Start/Sound" (each switch with "On" and "Off" under it); "Retry/Submit", "Retry/Cancel",
-// "Retry/Count/Num", "Retry/Count/Gage" and "Retry/Information/Percentage"; the template "Effect/Confetti".
+// "Clear", "Retry", "Miss" and "Shop" (with its ShopScreen); "Basis/Money"; "Start/AnotherGame",
+// "Start/Shop", "Start/Vibration" and "Start/Sound" (each switch with "On" and "Off" under it);
+// "Retry/Submit", "Retry/Cancel", "Retry/Count/Num", "Retry/Count/Gage" and "Retry/Information/Percentage";
+// the template "Effect/Confetti".
 
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
@@ -41,12 +46,17 @@ class SceneKeeper : public Component {
   Routine ClearProcess();
   Routine RetryProcess();
   Routine MissProcess();
+  // The shop: pressing a card buys its skin or selects an owned one; "Close" goes back to the
+  // start screen. It saves nothing itself.
+  Routine ShopProcess();
 
  private:
   // "On" under a switch (vibration, sound) while `on`, "Off" while not.
   static void ShowSwitch(SceneObject& button, bool on);
   // The touch input; a scene without one is a fault of the content.
   static InputSetting& Gestures();
+  // Buys or selects skin `n`, dresses the party on the stage and shows the new state.
+  void ChooseSkin(int n);
 
   Ref<SceneObject> basis;
   Ref<SceneObject> start;
@@ -54,6 +64,10 @@ class SceneKeeper : public Component {
   Ref<SceneObject> clear;
   Ref<SceneObject> retry;
   Ref<SceneObject> miss;
+  Ref<SceneObject> shop;
+  // The start screen opens again from the shop: it saves as ever, but keeps the level's stage
+  // as it stands and asks for no ad.
+  bool backFromShop = false;
   Ref<PlayManager> playManager;
 };
 

@@ -7,6 +7,7 @@
 #include "../support/Printers.h"
 #include "../support/TempDir.h"
 #include "data/MasterData.h"
+#include "data/Skins.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/text/Culture.h"
@@ -68,8 +69,10 @@ TEST_F(MasterDataTest, EmptyStoreKeepsDefaultsAndTheFirstSaveWritesThem) {
   EXPECT_EQ(Prefs::GetString("startDateTime"), launchTime);
   EXPECT_EQ(Prefs::GetInt("sound", -1), 1);
   EXPECT_EQ(Prefs::GetInt("music", -1), 1);
-  // The tuning constants never reach the store: the six keys and the two sound switches only.
-  EXPECT_EQ(Prefs::Current().Size(), 8u);
+  EXPECT_EQ(Prefs::GetInt("skin", -1), 0);
+  EXPECT_EQ(Prefs::GetInt("skins", -1), 1) << "skin 0 is owned from the start";
+  // The tuning constants never reach the store: the six keys, the two sound switches and the skins.
+  EXPECT_EQ(Prefs::Current().Size(), 10u);
   EXPECT_TRUE(MasterData::DataCheck());
 }
 
@@ -104,7 +107,7 @@ TEST_F(MasterDataTest, TutorialDoneIsStoredBesideTheSixKeysOnceDone) {
   MasterData::DataSave();
   Relaunch();
   EXPECT_EQ(Prefs::GetInt("tutorialDone", -1), 1);
-  EXPECT_EQ(Prefs::Current().Size(), 9u) << "the six, \"sound\", \"tutorialDone\" and \"music\"";
+  EXPECT_EQ(Prefs::Current().Size(), 11u) << "the six, \"sound\", \"tutorialDone\", \"music\" and the skins";
   EXPECT_EQ(Prefs::GetInt("level", -1), 1) << "the six keep their form";
   EXPECT_FALSE(Player::tutorialDone);
   MasterData::DataLoad();
@@ -255,6 +258,86 @@ TEST_F(MasterDataTest, TheSoundAndMusicSwitchesAreStoredBesideTheSixKeys) {
     MasterData::DataLoad();
     EXPECT_FALSE(sw.value) << "the switch survives a relaunch";
     EXPECT_TRUE(sw.other);
+  }
+}
+
+TEST_F(MasterDataTest, TheSkinsAreStoredBesideTheSixKeysAndComeBack) {
+  Player::skin = 2;
+  Player::skins = 0b10101;
+  Player::money = 700;
+  MasterData::DataSave();
+  Relaunch();
+  EXPECT_EQ(Prefs::GetInt("skin", -1), 2);
+  EXPECT_EQ(Prefs::GetInt("skins", -1), 0b10101);
+  EXPECT_EQ(Prefs::GetInt("money", -1), 700) << "the six keep their form";
+  MasterData::DataLoad();
+  EXPECT_EQ(Player::skin, 2);
+  EXPECT_EQ(Player::skins, 0b10101);
+}
+
+// What a load makes of the stored skins: skin 0 always owned, no bit past the last skin, and a
+// selected skin that is not owned (or no skin at all) is skin 0.
+TEST_F(MasterDataTest, StoredSkinsReadAsWhatCanBe) {
+  const int all = Skins::AllMask(), last = Skins::Count() - 1;
+  struct Case {
+    const char* label;
+    int skin, skins;  // -99: the key is not there
+    int wantSkin, wantSkins;
+  };
+  const Case cases[] = {
+      {"absent", -99, -99, 0, 1},
+      {"owned and selected", 3, 0b1001, 3, 0b1001},
+      {"skin 0 always owned", 0, 0b100, 0, 0b101},
+      {"selected but not owned", 2, 0b1001, 0, 0b1001},
+      {"the last skin", last, all, last, all},
+      {"past the last skin", last + 1, all, 0, all},
+      {"below 0", -1, all, 0, all},
+      {"every bit set", 1, -1, 1, all},
+      {"a bit past the last", 0, 1 | (1 << (last + 1)), 0, 1},
+  };
+  for (const Case& c : cases) {
+    Prefs::DeleteAll();
+    Prefs::SetInt("vibration", 1);
+    Prefs::SetInt("level", 1);
+    if (c.skin != -99) Prefs::SetInt("skin", c.skin);
+    if (c.skins != -99) Prefs::SetInt("skins", c.skins);
+    Log::Capture log;
+    MasterData::DataLoad();
+    EXPECT_EQ(Player::skin, c.wantSkin) << c.label;
+    EXPECT_EQ(Player::skins, c.wantSkins) << c.label;
+    EXPECT_TRUE(log.Lines().empty()) << c.label << ": mended without a word";
+  }
+}
+
+// A value that is no integer where a skin key belongs (a hand-edited store): that key reads as 0
+// with one line that names it, and every other key, the other skin key too, is read as it is.
+TEST_F(MasterDataTest, ASkinKeyHoldingNoIntegerReadsAsZeroAndKeepsTheRest) {
+  for (const char* key : {"skin", "skins"}) {
+    for (const char* stored : {"\"3\"", "true", "1.5", "null", "[]", "{}", "4294967296"}) {
+      const std::string label = std::string(key) + " = " + stored;
+      Prefs::Close();
+      {
+        std::ofstream out(dir_.File("prefs.json"), std::ios::trunc);
+        out << R"({"vibration": 1, "adHide": 0, "level": 4, "money": 900, "playNum": 9,)"
+            << R"( "startDateTime": "2026/12/22 21:05:09", "skin": 2, "skins": 7, ")" << key
+            << "\": " << stored << "}";
+      }
+      Relaunch();
+      Log::Capture log;
+      MasterData::DataLoad();
+      ASSERT_EQ(log.Lines().size(), 1u) << label;
+      EXPECT_NE(log.Lines()[0].find(std::string("\"") + key + "\""), std::string::npos) << log.Lines()[0];
+      EXPECT_EQ(Player::level, 4) << label;
+      EXPECT_EQ(Player::money, 900) << label;
+      EXPECT_TRUE(Config::vibration) << label;
+      if (std::string(key) == "skin") {
+        EXPECT_EQ(Player::skin, 0) << label;
+        EXPECT_EQ(Player::skins, 7) << label << ": the mask is kept";
+      } else {
+        EXPECT_EQ(Player::skins, 1) << label << ": read as 0, skin 0 owned";
+        EXPECT_EQ(Player::skin, 0) << label << ": skin 2 is no longer owned";
+      }
+    }
   }
 }
 

@@ -124,7 +124,8 @@ class StartScreen : public testing::Test {
 // 9:16 phone and on a tall 9:21 one. Every button of the start screen is in the check: a press in
 // its middle finds it, and no two buttons overlap or cover the level bar.
 TEST_F(StartScreen, NoStagePutsItsPlayerUnderAButton) {
-  const char* const buttons[] = {"Start/AnotherGame", "Start/Vibration", "Start/Sound", "Start/Music"};
+  const char* const buttons[] = {"Start/AnotherGame", "Start/Vibration", "Start/Sound", "Start/Music",
+                                 "Start/Shop"};
   for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{1080, 2520}}) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     Open(width, height);

@@ -53,6 +53,7 @@ inline constexpr Vector2 kAnotherGame{240, 260};
 inline constexpr Vector2 kVibration{840, 260};
 inline constexpr Vector2 kSound{840, 1610};
 inline constexpr Vector2 kMusic{240, 1610};
+inline constexpr Vector2 kShop{540, 1610};
 inline constexpr Vector2 kSubmit{540, 560};
 inline constexpr Vector2 kCancel{540, 310};
 

@@ -20,7 +20,7 @@ struct Sprite {
 
 class SpriteAtlas {
  public:
-  static constexpr int kWidth = 1024, kHeight = 512;
+  static constexpr int kWidth = 1024, kHeight = 1024;  // room for the game's icons as they grow
 
   static SpriteAtlas& Instance();
 

@@ -12,7 +12,7 @@ namespace {
 
 // Prices: the first skin costs no more than a new player holds after clearing level 2 at the
 // first try, the dearest no more than after level 12. scripts/skin-prices measures both with the
-// built-in player (4,300 and 26,800 over seeds 1 to 9 with the ten stages of today); the first is
+// built-in player (4,700 and 26,600 over seeds 1 to 9 with the sixty stages); the first is
 // 4,000, the dearest 26,000 and the ones between rise by the same factor each (about 1.14),
 // rounded to hundreds. Kept in step by the skins' test.
 const Skins::Skin kSkins[] = {

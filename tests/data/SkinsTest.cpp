@@ -67,8 +67,8 @@ TEST_F(SkinsTest, AnOwnedSkinIsChosenForNothingAndOthersCannotBeChosen) {
 
 // The money the built-in player holds after levels 2 and 12 at the first try (scripts/skin-prices,
 // seeds 1 to 9, median earnings a level). Measured again when the stages change.
-constexpr int kMoneyAfterLevel2 = 4300;
-constexpr int kMoneyAfterLevel12 = 26800;
+constexpr int kMoneyAfterLevel2 = 4700;
+constexpr int kMoneyAfterLevel12 = 26600;
 
 TEST_F(SkinsTest, TheFirstSkinIsWithinReachAfterLevelTwoAndTheDearestAfterLevelTwelve) {
   ASSERT_GE(Skins::Count(), 13) << "skin 0 and at least twelve to buy";

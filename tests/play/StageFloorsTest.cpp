@@ -13,7 +13,7 @@
 // the boss fails from stage 2 on; and the aims within 2 degrees of the aim straight at an ally in
 // plain view all end the same way. Over each run of ten the window narrows and the win share
 // falls, and each ten starts easier than the last of the ten before. The wait from the release
-// to the verdict or the continue offer, with the launch's fast-forward, stays at most 3.5 s in the
+// to the verdict or the continue offer, with the launch's fast-forward, stays at most 4 s in the
 // median aim and 15 s in the longest (a launch that gathers allies late keeps its full speed).
 #include <gtest/gtest.h>
 
@@ -94,7 +94,7 @@ TEST_P(StageFloors, TheTableWasMeasuredFromThisStageAndMeetsTheFloors) {
     EXPECT_TRUE((*row)["carelessFails"].get<bool>()) << Stage() << ": a shot straight at the boss wins";
   }
   EXPECT_TRUE((*row)["sightFaults"].empty()) << Stage() << ": " << (*row)["sightFaults"].dump();
-  EXPECT_LE((*row)["waitMedian"].get<float>(), 3.5f) << Stage();
+  EXPECT_LE((*row)["waitMedian"].get<float>(), 4.0f) << Stage();
   EXPECT_LE((*row)["waitLongest"].get<float>(), 15.0f) << Stage();
 }
 

@@ -75,7 +75,7 @@ TEST_F(GameStages, EveryStageBuildsWithThePartsThePlayRulesLookUp) {
     EXPECT_GE(CountTagged(scene, "Wall"), 4);
     for (SceneObject* w : scene.FindGameObjectsWithTag("Wall"))
       EXPECT_EQ(Layers::LayerToName(w->layer()), "Stage");
-    EXPECT_GE(CountTagged(scene, "Obstacle"), 1);
+    // Crates are optional (a stage of moving walls may have none); those there are bodies.
     for (SceneObject* o : scene.FindGameObjectsWithTag("Obstacle")) {
       EXPECT_EQ(Layers::LayerToName(o->layer()), "Object");
       EXPECT_NE(o->GetComponentInParent<Rigidbody>(), nullptr) << o->name();

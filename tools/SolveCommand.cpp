@@ -98,7 +98,6 @@ int SolveAll(int directions, int jobs, const std::string& table) {
   return kExitOk;
 }
 
-
 // The player's wait from the release to the verdict or the continue offer, fast-forward included.
 void PrintWaits(const StageSolver::Waits& w) {
   std::printf(

@@ -2,12 +2,12 @@
 
 #include <SDL.h>
 
+#include <cctype>
+#include <cstdlib>
+
 #include "platform/app/Device.h"
 #include "platform/app/Screen.h"
 #include "platform/core/Time.h"
-
-#include <cctype>
-#include <cstdlib>
 
 namespace sp {
 

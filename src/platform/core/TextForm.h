@@ -22,15 +22,17 @@ namespace sp {
 template <typename T>
 struct EnumNames;
 
-#define SP_ENUM_NAMES(Type, ...)                                                    \
-  template <>                                                                       \
-  struct sp::EnumNames<Type> {                                                      \
-    static constexpr std::string_view value[] = {__VA_ARGS__};                      \
-    static constexpr int count = sizeof(value) / sizeof(value[0]);                  \
+#define SP_ENUM_NAMES(Type, ...)                                   \
+  template <>                                                      \
+  struct sp::EnumNames<Type> {                                     \
+    static constexpr std::string_view value[] = {__VA_ARGS__};     \
+    static constexpr int count = sizeof(value) / sizeof(value[0]); \
   }
 
 template <typename T>
-concept NamedEnum = std::is_enum_v<T> && requires { EnumNames<T>::value; };
+concept NamedEnum = std::is_enum_v<T> && requires {
+  EnumNames<T>::value;
+};
 
 std::string ToText(float v);
 std::string ToText(double v);
@@ -57,8 +59,7 @@ std::string ToText(T v) {
 
 // Unnamed enumerations print as their number.
 template <typename T>
-  requires(std::is_enum_v<T> && !NamedEnum<T>)
-std::string ToText(T v) {
+requires(std::is_enum_v<T> && !NamedEnum<T>) std::string ToText(T v) {
   return ToText(static_cast<long long>(v));
 }
 

@@ -34,7 +34,9 @@ bool GetPointerUp() {
   if (S().captured) return false;
   return S().fed ? S().fed->pointerUp : InputSystem::Live().pointerUp();
 }
-Vector3 pointerPosition() { return S().fed ? S().fed->position : Vector3(InputSystem::Live().pointerPosition()); }
+Vector3 pointerPosition() {
+  return S().fed ? S().fed->position : Vector3(InputSystem::Live().pointerPosition());
+}
 
 bool GetKeyDown(std::string_view key) {
   if (S().captured) return false;

@@ -24,7 +24,6 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   scene_.Reparent(this, parent, worldPositionStays);
 }
 
-
 void SceneObject::SetAsFirstSibling() {
   auto& list = parent_ ? parent_->children_ : scene_.roots_;
   for (size_t i = 0; i < list.size(); ++i)

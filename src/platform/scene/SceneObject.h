@@ -152,4 +152,3 @@ inline std::string ToText(const SceneObject& o) { return o.name(); }
 std::string ToText(const Ref<SceneObject>& o);
 
 }  // namespace sp
-

@@ -1,9 +1,9 @@
 #include "platform/shell/FrameBatch.h"
 
 #include "platform/app/App.h"
-#include "platform/scene/FrameLoop.h"
 #include "platform/core/Time.h"
 #include "platform/render/Graphics.h"
+#include "platform/scene/FrameLoop.h"
 
 namespace sp::FrameBatch {
 

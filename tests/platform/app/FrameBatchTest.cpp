@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/shell/FrameBatch.h"
-#include "platform/scene/FrameLoop.h"
 #include "platform/core/Time.h"
 #include "platform/render/Graphics.h"
+#include "platform/scene/FrameLoop.h"
 #include "platform/scene/Scene.h"
+#include "platform/shell/FrameBatch.h"
 
 namespace sp {
 namespace {

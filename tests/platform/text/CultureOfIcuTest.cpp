@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <unicode/locid.h>
 
-#include "platform/text/Culture.h"
 #include "CultureTestSupport.h"
+#include "platform/text/Culture.h"
 
 namespace sp {
 namespace {

@@ -187,23 +187,10 @@ std::vector<std::string> StageRow::Faults() const {
   return out;
 }
 
-std::string FileHash(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return "";
-  uint64_t h = 14695981039346656037ull;
-  for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
-    h ^= static_cast<unsigned char>(*it);
-    h *= 1099511628211ull;
-  }
-  char text[20];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
-  return text;
-}
-
 StageRow Measure(const std::string& path, int stage, int directions) {
   StageRow row;
   row.stage = stage;
-  if (auto file = Resources::Find(path, ".json")) row.fileHash = FileHash(*file);
+  if (auto file = Resources::Find(path, ".json")) row.fileHash = StageChecks::FileHash(*file);
   StageSolver::Options options;
   options.directions = directions;
   std::vector<std::vector<StageSolver::Launch>> turns;

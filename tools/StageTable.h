@@ -54,9 +54,6 @@ struct StageRow {
   std::vector<std::string> Faults() const;
 };
 
-// FNV-1a (64 bits) of a file's bytes as 16 hex digits; "" when it cannot be read.
-std::string FileHash(const std::string& file);
-
 // Every figure of the row but the nearest layout, for the stage at `path` (number `stage`).
 StageRow Measure(const std::string& path, int stage, int directions);
 // Measure for every path, in up to `jobs` processes at once; rows in the order of `paths`.

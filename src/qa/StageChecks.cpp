@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "platform/core/Mathf.h"
@@ -157,6 +161,19 @@ float StageChecks::Distance(const Layout& a, const Layout& b) {
       p.b.x = -p.b.x;
     }
   return std::min(MeanDistance(a, b), MeanDistance(a, mirrored));
+}
+
+std::string StageChecks::FileHash(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return "";
+  uint64_t h = 14695981039346656037ull;
+  for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
+    h ^= static_cast<unsigned char>(*it);
+    h *= 1099511628211ull;
+  }
+  char text[20];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+  return text;
 }
 
 }  // namespace sp

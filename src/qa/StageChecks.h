@@ -48,6 +48,10 @@ class StageChecks {
   static float Distance(const Layout& a, const Layout& b);
   static constexpr float kMissing = 6;
   static constexpr float kLeastDistance = 1;  // stages closer than this are one layout
+
+  // A stage file's fingerprint (FNV-1a of its bytes, 16 hex digits; empty when it cannot be
+  // read): the stage table holds the one it was measured from, so a changed stage shows.
+  static std::string FileHash(const std::string& file);
 };
 
 }  // namespace sp

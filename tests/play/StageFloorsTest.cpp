@@ -45,18 +45,6 @@ float Floor(int stage) {
   return 8 - 2.0f * static_cast<float>(stage - 10) / 50;
 }
 
-std::string Hash(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  uint64_t h = 14695981039346656037ull;
-  for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
-    h ^= static_cast<unsigned char>(*it);
-    h *= 1099511628211ull;
-  }
-  char text[20];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
-  return text;
-}
-
 const Json& Table() {
   static const Json table = [] {
     const std::string text = test::ReadAll(std::string(SP_SOURCE_DIR) + "/docs/stages/table.json");
@@ -84,7 +72,8 @@ TEST_P(StageFloors, TheTableWasMeasuredFromThisStageAndMeetsTheFloors) {
   ASSERT_NE(row, nullptr) << "docs/stages/table.json has no row for stage " << n
                           << ": run slingparty-tool solve all --table docs/stages/table.json";
   const std::string file = Resources::BuiltinFolder() + "/Stage/Stage" + std::to_string(n) + ".json";
-  EXPECT_EQ((*row)["fileHash"], Hash(file)) << Stage() << " changed since the table was measured";
+  EXPECT_EQ((*row)["fileHash"], StageChecks::FileHash(file))
+      << Stage() << " changed since the table was measured";
 
   EXPECT_GE((*row)["everyDelay"]["width"].get<float>() + 1e-3f, Floor(n)) << Stage();
   EXPECT_LE((*row)["miss"].get<float>(), 0.15f) << Stage();

@@ -16,6 +16,7 @@
 #include "platform/audio/MusicPatterns.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/audio/WavFile.h"
+#include "platform/audio/XorShift.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunFaults.h"
@@ -30,28 +31,12 @@ namespace {
 constexpr int kFileRate = SoundBank::kSampleRate;
 constexpr int kMaxBlockFrames = kFileRate;  // a frame of at most a second
 
-// xorshift32, the audio's own: drawing from it never moves the game's random sequence.
-class Variation {
- public:
-  void Seed(uint32_t seed) { state_ = (seed ^ 0xa5a5a5a5u) ? (seed ^ 0xa5a5a5a5u) : 0x9e3779b9u; }
-  // Uniform in [-1, 1].
-  float Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return static_cast<float>(state_ >> 8) * (2.0f / 16777215.0f) - 1.0f;
-  }
-
- private:
-  uint32_t state_ = 0x9e3779b9u;
-};
-
 struct State {
   SoundBank bank;
   MusicPatterns music;
   std::vector<std::unique_ptr<MusicTrack>> tracks;  // made on first play, kept to the end
   int playingMusic = -1;
-  Variation variation;
+  XorShift variation;              // the impacts' small changes of pitch and gain, seeded by the game's seed
   std::vector<double> lastStart;   // unscaled seconds, a sound each
   std::unique_ptr<Mixer> live;     // pulled by the output's thread
   std::unique_ptr<Mixer> offline;  // rendered by the frame loop into the WAV file
@@ -189,7 +174,7 @@ void Start(const Settings& settings) {
                          "', which the game plays");
   state->music = MusicPatterns::Load();
   state->tracks.resize(static_cast<size_t>(state->music.size()));
-  state->variation.Seed(settings.seed);
+  state->variation = XorShift(settings.seed ^ 0xa5a5a5a5u);
   state->lastStart.assign(static_cast<size_t>(state->bank.size()), -std::numeric_limits<double>::infinity());
   gMuted = settings.muted;
   if (settings.device) {

@@ -19,6 +19,7 @@
 //   AudioDevice.*, AudioDevice_web.cpp, SdlAudioOutput.*  the system's sound output
 //   SpscQueue.h       the lock-free ring from the game thread to the audio thread
 //   WavFile.*         16-bit WAV files of a run's mix
+//   XorShift.h        the audio's own random numbers (noise, the impacts' variation)
 
 #include <string>
 #include <string_view>

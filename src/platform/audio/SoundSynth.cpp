@@ -4,28 +4,14 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/audio/XorShift.h"
+
 namespace sp::SoundSynth {
 
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kPi = 3.141592653589793;
-
-// xorshift32: small, fast and the same on every build.
-class NoiseSource {
- public:
-  explicit NoiseSource(uint32_t seed) : state_(seed ? seed : 0x9e3779b9u) {}
-  // Uniform in [-1, 1].
-  float Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return static_cast<float>(state_ >> 8) * (2.0f / 16777215.0f) - 1.0f;
-  }
-
- private:
-  uint32_t state_;
-};
 
 uint32_t Hash(const std::string& name, size_t layer, size_t note) {
   uint32_t h = 2166136261u;  // FNV-1a
@@ -84,7 +70,7 @@ class Svf {
 };
 
 // One note of a layer added into `out` from sample `start`.
-void AddNote(const SoundLayer& l, float baseHz, float level, size_t start, int rate, NoiseSource noise,
+void AddNote(const SoundLayer& l, float baseHz, float level, size_t start, int rate, XorShift noise,
              std::vector<float>& out) {
   const double noteSeconds = l.NoteSeconds();
   const size_t count = static_cast<size_t>(std::ceil(noteSeconds * rate));
@@ -173,7 +159,7 @@ std::vector<float> Render(const SoundRecipe& recipe, int sampleRate) {
     for (size_t n = 0; n < l.notes.size(); ++n) {
       const double at = l.delay + l.step * static_cast<double>(n);
       const size_t start = static_cast<size_t>(std::llround(at * sampleRate));
-      AddNote(l, l.notes[n], recipe.gain * l.gain, start, sampleRate, NoiseSource(Hash(recipe.name, li, n)),
+      AddNote(l, l.notes[n], recipe.gain * l.gain, start, sampleRate, XorShift(Hash(recipe.name, li, n)),
               out);
     }
   }

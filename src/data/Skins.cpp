@@ -15,6 +15,8 @@ namespace {
 // built-in player (4,700 and 26,600 over seeds 1 to 9 with the sixty stages); the first is
 // 4,000, the dearest 26,000 and the ones between rise by the same factor each (about 1.14),
 // rounded to hundreds. Kept in step by the skins' test.
+// No skin is the cream of the allies still to join or the red of the boss's side: a party in
+// either colour could not be told from them (the skins' test holds it).
 const Skins::Skin kSkins[] = {
     {"Classic", {0.16f, 0.48f, 1.0f}, nullptr, nullptr, 0},
     {"Mint cap", {0.18f, 0.78f, 0.55f}, "Character/Accessory/Cap", "AccessoryCap", 4000},
@@ -25,13 +27,13 @@ const Skins::Skin kSkins[] = {
     {"Ribbon", {0.95f, 0.85f, 0.25f}, "Character/Accessory/Bow", "AccessoryBow", 7800},
     {"Antenna", {0.55f, 0.82f, 0.2f}, "Character/Accessory/Antenna", "AccessoryAntenna", 8900},
     {"Royal", {0.3f, 0.3f, 0.75f}, "Character/Accessory/Crown", "AccessoryCrown", 10200},
-    {"Cherry cap", {0.9f, 0.22f, 0.3f}, "Character/Accessory/Cap", "AccessoryCap", 11700},
-    {"Coral cone", {0.98f, 0.42f, 0.4f}, "Character/Accessory/Cone", "AccessoryCone", 13300},
-    {"Snow bunny", {0.93f, 0.95f, 1.0f}, "Character/Accessory/Ears", "AccessoryEars", 15200},
+    {"Plum cap", {0.55f, 0.2f, 0.55f}, "Character/Accessory/Cap", "AccessoryCap", 11700},
+    {"Cocoa cone", {0.58f, 0.38f, 0.24f}, "Character/Accessory/Cone", "AccessoryCone", 13300},
+    {"Aqua bunny", {0.3f, 0.85f, 0.9f}, "Character/Accessory/Ears", "AccessoryEars", 15200},
     {"Sky halo", {0.45f, 0.75f, 1.0f}, "Character/Accessory/Halo", "AccessoryHalo", 17400},
     {"Night hat", {0.22f, 0.22f, 0.28f}, "Character/Accessory/TopHat", "AccessoryTopHat", 19900},
     {"Forest antenna", {0.15f, 0.5f, 0.3f}, "Character/Accessory/Antenna", "AccessoryAntenna", 22700},
-    {"Ruby king", {0.85f, 0.1f, 0.35f}, "Character/Accessory/Crown", "AccessoryCrown", 26000},
+    {"Magenta king", {0.85f, 0.2f, 0.75f}, "Character/Accessory/Crown", "AccessoryCrown", 26000},
 };
 constexpr int kCount = static_cast<int>(std::size(kSkins));
 static_assert(kCount <= 31, "the owned skins are the bits of one positive 32-bit integer");

@@ -2,6 +2,7 @@
 // player earns.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -86,6 +87,27 @@ TEST_F(SkinsTest, TheFirstSkinIsWithinReachAfterLevelTwoAndTheDearestAfterLevelT
         looks.insert(std::to_string(s.color.r) + std::to_string(s.color.g) + std::to_string(s.color.b))
             .second)
         << s.name << ": each skin its own colour";
+  }
+}
+
+// A party must never look like the allies still to join or like the boss's side: the figures'
+// colours in assets/Character/Model (Ally's cream, Enemy's red, Boss's dark red).
+TEST_F(SkinsTest, NoSkinLooksLikeTheAlliesOrTheBosssSide) {
+  struct Other {
+    const char* label;
+    Color color;
+  };
+  const Other others[] = {{"an ally", {0.86f, 0.83f, 0.76f}},
+                          {"an enemy", {0.92f, 0.22f, 0.2f}},
+                          {"the boss", {0.7f, 0.1f, 0.16f}}};
+  for (int n = 0; n < Skins::Count(); ++n) {
+    const Color c = Skins::At(n).color;
+    for (const Other& o : others) {
+      const float d =
+          std::sqrt((c.r - o.color.r) * (c.r - o.color.r) + (c.g - o.color.g) * (c.g - o.color.g) +
+                    (c.b - o.color.b) * (c.b - o.color.b));
+      EXPECT_GT(d, 0.3f) << Skins::At(n).name << " looks like " << o.label;
+    }
   }
 }
 

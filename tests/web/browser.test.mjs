@@ -3,21 +3,12 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { drag, ink, launch, launchLine, openPage, serve, sleep, storedPrefs, waitForLine } from './harness.mjs';
+import { drag, inFreshContext, ink, launch, launchLine, openPage, serve, sleep, storedPrefs, waitForLine } from './harness.mjs';
 
 let server;
 let browser;
 
-// Each test plays in a fresh profile of its own, closed whatever the outcome, so that no game
-// is left running to slow the next.
-async function inContext(body) {
-  const context = await browser.createBrowserContext();
-  try {
-    await body(context);
-  } finally {
-    await context.close();
-  }
-}
+const inContext = (body) => inFreshContext(browser, body);
 
 before(async () => {
   server = await serve();

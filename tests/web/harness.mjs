@@ -144,3 +144,14 @@ export async function launchLine(console) {
   const [x, , z] = /ShotPlayer\(\(([^)]*)\)\)/.exec(line)[1].split(',').map(Number);
   return { line, x, z };
 }
+
+// Plays `body(context)` in a fresh profile of `browser`, closed whatever the outcome, so that no
+// game is left running to slow the next test.
+export async function inFreshContext(browser, body) {
+  const context = await browser.createBrowserContext();
+  try {
+    await body(context);
+  } finally {
+    await context.close();
+  }
+}

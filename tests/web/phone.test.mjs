@@ -7,19 +7,12 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { buildDir, drag, ink, launch, launchLine, openPage, phone, serve, sleep, storedPrefs, waitForLine } from './harness.mjs';
+import { buildDir, drag, inFreshContext, ink, launch, launchLine, openPage, phone, serve, sleep, storedPrefs, waitForLine } from './harness.mjs';
 
 let server;
 let browser;
 
-async function inContext(body) {
-  const context = await browser.createBrowserContext();
-  try {
-    await body(context);
-  } finally {
-    await context.close();
-  }
-}
+const inContext = (body) => inFreshContext(browser, body);
 
 before(async () => {
   server = await serve();

@@ -241,8 +241,8 @@ TEST_F(AudioRun, BrokenRecipesAndUnwritableFilesStopTheStartWithOneLine) {
 // A sound's samples are made only when something will play them: the output, or the mix file.
 // The launch's recipe here reads well but would pass full scale once made, which is a content
 // fault of the run (exit 3) wherever it is made; so a run that ends well never made it. The
-// replay launches at frame 32, and a window's output is SDL's file-writing driver here (no sound
-// card needed).
+// replay launches at frame 32; a window's output (SDL's file-writing driver here, no sound card
+// needed) also makes the sounds not played yet, one a frame.
 TEST_F(AudioRun, TheSoundsAreMadeOnlyForARunThatIsHeard) {
   nlohmann::json recipes =
       nlohmann::json::parse(test::ReadBytes(std::string(SP_SOURCE_DIR) + "/assets/Audio/Sounds.json"));
@@ -268,6 +268,8 @@ TEST_F(AudioRun, TheSoundsAreMadeOnlyForARunThatIsHeard) {
       {"a window's output, muted", window + " --mute", output, false},
       {"a mix file", Replay("d") + loud + " --audio-out " + dir.File("d.wav"), "", true},
       {"a window's output", window, output, true},
+      {"a window's output, nothing played: made ahead in its first frames",
+       "--frames 20" + loud + " --data-dir " + dir.File("idle"), output, true},
   };
   for (const Case& c : cases) {
     GameRun r = Game(c.args, c.env);

@@ -44,6 +44,8 @@ struct State {
   double owedFrames = 0;           // of the WAV file, carried from frame to frame
   int hook = 0;
   std::set<std::string, std::less<>> missing;  // paths already reported
+  int framesEnded = 0;
+  int nextToMake = 0;  // the output's sounds made ahead of their first play, in bank order
 };
 
 // The sounds the game plays, in name order; filled at static initialisation.
@@ -112,6 +114,15 @@ void EndOfFrame() {
   // A press wakes an output that waits for one: before the first touch, and again after the
   // browser held it (an interruption such as a call, on iOS).
   if (Input::GetPointerDown() && AudioDevice::IsOpen() && !AudioDevice::Pulling()) AudioDevice::Resume();
+  // While the output plays, one sound not yet made is made at the end of each frame after the
+  // first (a few milliseconds at most, in the quiet frames of the title screen): a fanfare's first
+  // play then finds its samples ready instead of making them in the frame it is heard.
+  ++s.framesEnded;
+  if (s.live && AudioDevice::Pulling() && !gMuted && s.framesEnded > 1) {
+    while (s.nextToMake < s.bank.size() && s.bank.Made(s.nextToMake)) ++s.nextToMake;
+    Mixer::Clip unused;
+    if (s.nextToMake < s.bank.size()) ClipOf(s, s.nextToMake++, unused);
+  }
   if (!s.offline) return;
   s.owedFrames += static_cast<double>(Time::UnscaledDeltaTime()) * kFileRate;
   int frames = static_cast<int>(std::floor(s.owedFrames));

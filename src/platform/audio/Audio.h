@@ -51,8 +51,10 @@ bool OpenFiles(const std::string& mixFile, const std::string& recordFile, std::s
 // for one (browsers: before the first touch, and after an interruption). No samples are made
 // here: a sound's are made on its first play and a track's on its first play, and only when a
 // mixer will play them (the output, or the WAV file), so a muted run, or one headless without
-// --audio-out, makes none. A sound whose samples would pass full scale is a content fault of the
-// run when it is first played (written once, counted; it plays nothing).
+// --audio-out, makes none. While the output plays, the sounds not played yet are made one a frame
+// after the first frame, so that a first play rarely makes its own. A sound whose samples would
+// pass full scale is a content fault of the run when it is made (written once, counted; it plays
+// nothing).
 void Start(const Settings& settings);
 // Declares a sound the game plays, by its path ("Audio/Join"): Start then refuses recipes that
 // lack it, with a ContentError naming it, as a scene that names a missing template is refused.

@@ -93,8 +93,8 @@ void PullLive(void* user, float* out, int frames) {
   static_cast<std::unique_ptr<Mixer>*>(user)->get()->Render(out, frames);
 }
 
-// The samples of sound `id`, made on its first play: false, the fault counted once a sound, for a
-// sound that cannot be made (its samples would pass full scale).
+// The samples of sound `id`, made on its first call: false for a sound that cannot be made (its
+// samples would pass full scale), the fault written once and counted at every call.
 bool ClipOf(State& s, int id, Mixer::Clip& clip) {
   try {
     const SoundBank::Sound& sound = s.bank.Make(id);

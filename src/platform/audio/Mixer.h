@@ -6,7 +6,7 @@
 // Two threads meet here. The game thread only calls Submit, which puts a command in a lock-free
 // ring; the thread that wants samples (the audio device's callback, or the game thread itself
 // when the mix is rendered to a file) calls Render, which first takes the waiting commands. Render
-// never allocates, locks or waits: everything it touches was made before the first call.
+// never allocates, locks or waits: everything it touches was made before it was handed over.
 //
 // The sounds' samples are borrowed: every clip and music track handed in a command must outlive
 // the mixer. A command carries its clip, so a sound can be made after the mixer (on its first

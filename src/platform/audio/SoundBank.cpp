@@ -39,9 +39,8 @@ SoundBank SoundBank::FromText(std::string_view json, std::string_view where) {
 }
 
 SoundBank SoundBank::Load() {
-  SoundBank bank = Read();
-  for (int i = 0; i < bank.size(); ++i) bank.Make(i);
-  return bank;
+  const std::string resource = SoundRecipes::kResource;
+  return FromText(Resources::ReadText(resource, ".json"), resource + ".json");
 }
 
 const SoundBank::Sound& SoundBank::Make(int index) {

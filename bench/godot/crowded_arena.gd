@@ -22,7 +22,7 @@
 #   step (our angular drag 0.05), friction 0.5 (Bullet's default, which ours keeps).
 # - The frames: 90 frames to settle, then the timed frames (give the Iterations that
 #   slingparty_bench ran to time as many frames; the wall time of the main loop over
-#   them, `us_per_frame`), then 300 frames over which are counted, a frame: the hits (every surface
+#   them, `us_per_frame`, and of it the moves', `moves_us`), then 300 frames over which are counted, a frame: the hits (every surface
 #   a move slid along, the floor included, as ours counts them; Godot's slide meets the floor a
 #   second time in about a third of its moves), the turns (the hits less than half upright: a wall,
 #   a crate or another mover) and the awake crates.
@@ -41,6 +41,7 @@ var tick = 0
 var idle_frames = 0
 var started = 0
 var elapsed = 0
+var moving = 0  # of elapsed: the script's moves (move_and_slide and the turns)
 var hits = 0
 var turns = 0
 var awake = 0
@@ -182,12 +183,15 @@ func _iteration(delta):
 	if frame > WARM_UP + timed:
 		count_awake()  # after the previous frame's two steps
 	if frame == WARM_UP + timed + COUNTED:
-		print("movers=%d push=%s us_per_frame=%.1f hitsPerFrame=%.3f turnsPerFrame=%.3f awakeCrates=%.3f layout=%d tick=%.5f ticks_per_frame=%.3f frames=%d+%d+%d" % [
-			movers.size(), push, float(elapsed) / timed, float(hits) / COUNTED, float(turns) / COUNTED,
+		print("movers=%d push=%s us_per_frame=%.1f moves_us=%.1f hitsPerFrame=%.3f turnsPerFrame=%.3f awakeCrates=%.3f layout=%d tick=%.5f ticks_per_frame=%.3f frames=%d+%d+%d" % [
+			movers.size(), push, float(elapsed) / timed, float(moving) / timed, float(hits) / COUNTED, float(turns) / COUNTED,
 			float(awake) / COUNTED, fingerprint, delta, float(tick) / idle_frames,
 			WARM_UP, timed, COUNTED])
 		quit()
 		return true
+	var t0 = OS.get_ticks_usec()
 	move_all()
+	if frame >= WARM_UP and frame < WARM_UP + timed:
+		moving += OS.get_ticks_usec() - t0
 	tick += 1
 	return false

@@ -260,7 +260,7 @@ class Reader {
  private:
   void Take(void* to, size_t n) {
     if (at_ + n > bytes_.size()) throw ContentError("a look-ahead's copy sent a broken launch");
-    std::memcpy(to, bytes_.data() + at_, n);
+    if (n > 0) std::memcpy(to, bytes_.data() + at_, n);  // an empty list has no storage
     at_ += n;
   }
   std::string_view bytes_;

@@ -4,16 +4,24 @@
 // Bullet's tree: for the hundred or two colliders of a stage one pass over a small contiguous
 // array beats chasing tree nodes, a layer's bit turns the pairs the collision matrix ignores away
 // before their boxes are read, and a moved collider rewrites its own entry and nothing else.
+// A stage of many colliders (kGridFrom or more) files them in a grid as well (ShapeGrid), so
+// that a query reads only the entries near it; its finds are the same, in the same order.
 
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/physics/ShapeGrid.h"
+
 namespace sp {
 
 class ShapeIndex {
  public:
+  // Below this many entries one pass over the arrays (in vector compares) is cheaper than
+  // keeping and reading the grid.
+  static constexpr size_t kGridFrom = 256;
+
   // Enters collider `slot` (its shape placed at `where`, on `layer`), or updates its entry.
   void Put(uint32_t slot, const btConvexShape& shape, const btTransform& where, int layer);
   void Remove(uint32_t slot);
@@ -41,8 +49,10 @@ class ShapeIndex {
   }
 
  private:
-  // The entries that touch the box, into hits_; returns how many.
+  // The entries that touch the box, into hits_ in the arrays' order; returns how many.
   size_t Scan(const btVector3& mn, const btVector3& mx, uint32_t layerMask) const;
+  size_t ScanAll(const btVector3& mn, const btVector3& mx, uint32_t layerMask) const;
+  size_t ScanGrid(const btVector3& mn, const btVector3& mx, uint32_t layerMask) const;
 
   struct Placed {
     const btConvexShape* shape;
@@ -59,6 +69,9 @@ class ShapeIndex {
   mutable btVector3 boundsMin_{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
   mutable btVector3 boundsMax_{-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
   mutable bool boundsStale_ = false;
+  bool gridded_ = false;  // grid_ holds every entry (from kGridFrom entries on)
+  ShapeGrid grid_;
+  mutable std::vector<uint64_t> found_;  // a bit per entry, for a grid query; all clear between
 };
 
 }  // namespace sp

@@ -15,7 +15,7 @@ void ShapeIndex::Put(uint32_t slot, const btConvexShape& shape, const btTransfor
     for (auto* column : {&minX_, &minY_, &minZ_, &maxX_, &maxY_, &maxZ_}) column->push_back(0);
     layerBits_.push_back(0);
     slots_.push_back(slot);
-    placed_.emplace_back();
+    near_.emplace_back();
     hits_.push_back(0);
     flags_.resize((slots_.size() + 7) / 8 * 8, 0);
   }
@@ -29,7 +29,10 @@ void ShapeIndex::Put(uint32_t slot, const btConvexShape& shape, const btTransfor
   maxY_[i] = mx.y();
   maxZ_[i] = mx.z();
   layerBits_[i] = layer >= 0 && layer < 32 ? 1u << layer : 0u;
-  placed_[i] = {&shape, where};
+  NearShape& n = near_[i];
+  n.Set(static_cast<int>(slot), triggers_, shape, where);
+  n.boxMin = mn;
+  n.boxMax = mx;
   boundsMin_.setMin(mn);
   boundsMax_.setMax(mx);
   if (gridded_) {
@@ -52,13 +55,13 @@ void ShapeIndex::Remove(uint32_t slot) {
     for (auto* column : {&minX_, &minY_, &minZ_, &maxX_, &maxY_, &maxZ_}) (*column)[entry] = (*column)[last];
     layerBits_[entry] = layerBits_[last];
     slots_[entry] = slots_[last];
-    placed_[entry] = placed_[last];
+    near_[entry] = near_[last];
     entryOf_[slots_[entry]] = static_cast<int>(entry);
   }
   for (auto* column : {&minX_, &minY_, &minZ_, &maxX_, &maxY_, &maxZ_}) column->pop_back();
   layerBits_.pop_back();
   slots_.pop_back();
-  placed_.pop_back();
+  near_.pop_back();
   hits_.pop_back();
   flags_[slots_.size()] = 0;  // the padding stays clear
 }

@@ -12,12 +12,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/physics/NearbyShapes.h"
 #include "platform/physics/ShapeGrid.h"
 
 namespace sp {
 
 class ShapeIndex {
  public:
+  // `triggers`: whether the colliders entered are triggers (a world keeps them apart).
+  explicit ShapeIndex(bool triggers) : triggers_(triggers) {}
+
   // Below this many entries one pass over the arrays (in vector compares) is cheaper than
   // keeping and reading the grid.
   static constexpr size_t kGridFrom = 256;
@@ -41,11 +45,13 @@ class ShapeIndex {
   // box mn–mx, in no particular order. `f` must not change the index.
   template <typename F>
   void ForEach(const btVector3& mn, const btVector3& mx, uint32_t layerMask, F&& f) const {
+    ForEachNear(mn, mx, layerMask, [&](uint32_t slot, const NearShape& n) { f(slot, *n.shape, n.where); });
+  }
+  // The same with each entry as a NearShape, made when the entry was put (its box the entry's).
+  template <typename F>
+  void ForEachNear(const btVector3& mn, const btVector3& mx, uint32_t layerMask, F&& f) const {
     size_t found = Scan(mn, mx, layerMask);
-    for (size_t k = 0; k < found; ++k) {
-      const Placed& p = placed_[hits_[k]];
-      f(slots_[hits_[k]], *p.shape, p.where);
-    }
+    for (size_t k = 0; k < found; ++k) f(slots_[hits_[k]], near_[hits_[k]]);
   }
 
  private:
@@ -54,15 +60,13 @@ class ShapeIndex {
   size_t ScanAll(const btVector3& mn, const btVector3& mx, uint32_t layerMask) const;
   size_t ScanGrid(const btVector3& mn, const btVector3& mx, uint32_t layerMask) const;
 
-  struct Placed {
-    const btConvexShape* shape;
-    btTransform where;
-  };
   // One entry across the arrays, by columns, the way a scan reads them.
   std::vector<float> minX_, minY_, minZ_, maxX_, maxY_, maxZ_;
   std::vector<uint32_t> layerBits_;
   std::vector<uint32_t> slots_;
-  std::vector<Placed> placed_;
+  // Each entry as a move tests it, made once when it is put rather than on every gathering.
+  std::vector<NearShape> near_;
+  bool triggers_;
   std::vector<int> entryOf_;  // by collider slot; −1 when not entered
   mutable std::vector<uint32_t> hits_;
   mutable std::vector<uint8_t> flags_;  // one per entry, padded with zeros to a multiple of 8

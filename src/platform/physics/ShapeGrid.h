@@ -18,7 +18,7 @@ namespace sp {
 
 class ShapeGrid {
  public:
-  static constexpr float kCell = 2.0f;
+  static constexpr float kCell = 4.0f;
   static constexpr int kMostCells = 16;
   static constexpr int kMostQueryCells = 64;  // a query over more reads every entry instead
 

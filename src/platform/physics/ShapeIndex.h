@@ -31,12 +31,6 @@ class ShapeIndex {
   void Remove(uint32_t slot);
   bool Has(uint32_t slot) const { return slot < entryOf_.size() && entryOf_[slot] >= 0; }
   size_t size() const { return slots_.size(); }
-  // The box entered for collider `slot` (which must be entered).
-  void BoxOf(uint32_t slot, btVector3& mn, btVector3& mx) const {
-    auto i = static_cast<size_t>(entryOf_[slot]);
-    mn.setValue(minX_[i], minY_[i], minZ_[i]);
-    mx.setValue(maxX_[i], maxY_[i], maxZ_[i]);
-  }
   // A box around every entry (it may be larger: it grows as entries move and shrinks only once
   // an entry leaves); all zero when there are none.
   void Bounds(btVector3& mn, btVector3& mx) const;

@@ -350,7 +350,7 @@ void ApplyPlacement(const TemplateNode& n, SceneObject* o, bool overridesOnly) {
 // Every template that the nodes name is there, so that a stage loaded late cannot fail on one.
 void CheckTemplatesExist(const std::vector<TemplateNode>& nodes, const std::string& where) {
   for (const TemplateNode& n : nodes) {
-    if (!n.templatePath.empty() && !Resources::Find(n.templatePath, ".json"))
+    if (!n.templatePath.empty() && !Content::FindTemplate(n.templatePath))
       Fail(where, n.place, "missing template '" + n.templatePath + "'");
     CheckTemplatesExist(n.children, where);
   }
@@ -360,9 +360,9 @@ SceneObject* BuildNode(const TemplateNode& n, Scene& scene, SceneObject* parent,
   if (!n.templatePath.empty()) {
     if (++st.depth > TemplateExpansion::kMaxNesting)
       Fail(st.t->where, n.place, "templates nest too deeply (a template includes itself?)");
-    if (!Resources::Find(n.templatePath, ".json"))
-      Fail(st.t->where, n.place, "missing template '" + n.templatePath + "'");
-    const Template& inner = Content::LoadTemplate(n.templatePath);
+    const Template* found = Content::FindTemplate(n.templatePath);
+    if (!found) Fail(st.t->where, n.place, "missing template '" + n.templatePath + "'");
+    const Template& inner = *found;
     if (inner.roots.size() != 1)
       Fail(st.t->where, n.place, "'" + n.templatePath + "' is a scene, not a template");
     BuildState innerState{&inner, {}, st.depth};
@@ -408,14 +408,27 @@ void ResolveRefs(SceneObject* root, BuildState& st) {
 
 namespace Content {
 
-const Template& LoadTemplate(std::string_view resourcePath) {
-  auto it = Cache().find(resourcePath);
-  if (it != Cache().end()) return *it->second;
-  std::string text = Resources::ReadText(resourcePath, ".json");
+namespace {
+// The template at `resourcePath` from its file's text, kept in the cache.
+const Template& Parsed(std::string_view resourcePath, const std::string& text) {
   auto t = ParseTemplate(text, std::string(resourcePath) + ".json");
   const Template& ref = *t;
   Cache()[std::string(resourcePath)] = std::move(t);
   return ref;
+}
+}  // namespace
+
+const Template& LoadTemplate(std::string_view resourcePath) {
+  auto it = Cache().find(resourcePath);
+  if (it != Cache().end()) return *it->second;
+  return Parsed(resourcePath, Resources::ReadText(resourcePath, ".json"));
+}
+
+const Template* FindTemplate(std::string_view resourcePath) {
+  auto it = Cache().find(resourcePath);
+  if (it != Cache().end()) return it->second.get();
+  if (!Resources::Find(resourcePath, ".json")) return nullptr;
+  return &LoadTemplate(resourcePath);
 }
 
 SceneObject* Build(const Template& t, Scene& scene, SceneObject* parent) {
@@ -483,11 +496,16 @@ void ValidateAll() {
     if (!fs::is_directory(folder, ec)) continue;
     for (const std::string& rel : JsonFiles(folder)) {
       // Only templates and scenes are validated here; settings files have their own readers.
-      std::string text = Resources::ReadText(rel, ".json");
-      if (text.find("\"object") == std::string::npos) continue;
-      const Template& t = LoadTemplate(rel);
-      CheckTemplatesExist(t.roots, t.where);
-      TemplateExpansion::CountObjects(t);
+      // A file already loaded as a template is one; any other is read once and parsed from that.
+      auto cached = Cache().find(rel);
+      const Template* t = cached != Cache().end() ? cached->second.get() : nullptr;
+      if (!t) {
+        const std::string text = Resources::ReadText(rel, ".json");
+        if (text.find("\"object") == std::string::npos) continue;
+        t = &Parsed(rel, text);
+      }
+      CheckTemplatesExist(t->roots, t->where);
+      TemplateExpansion::CountObjects(*t);
     }
   }
 }

@@ -44,16 +44,18 @@ struct CrowdedArena : PhysicsListener {
     world.CreateCollider(d);
   }
 
-  explicit CrowdedArena(int moverCount) {
-    Box({14, 1, 26}, {0, -0.5f, 0});
-    Box({1, 2, 26}, {-7, 1, 0});
-    Box({1, 2, 26}, {7, 1, 0});
-    Box({14, 2, 1}, {0, 1, -13});
-    Box({14, 2, 1}, {0, 1, 13});
-    for (int i = 0; i < 50; ++i) {
+  // `length` times the arena's 26 units long, with `length` times its 50 crates.
+  explicit CrowdedArena(int moverCount, int length = 1) {
+    float half = 13.0f * static_cast<float>(length);
+    Box({14, 1, 2 * half}, {0, -0.5f, 0});
+    Box({1, 2, 2 * half}, {-7, 1, 0});
+    Box({1, 2, 2 * half}, {7, 1, 0});
+    Box({14, 2, 1}, {0, 1, -half});
+    Box({14, 2, 1}, {0, 1, half});
+    for (int i = 0; i < 50 * length; ++i) {
       BodyDef b;
       b.mass = 1;
-      b.pose.position = {Between(-6, 6), 0.4f, Between(-12, 12)};
+      b.pose.position = {Between(-6, 6), 0.4f, Between(1 - half, half - 1)};
       BodyId body = world.CreateBody(b);
       ColliderDef d;
       d.size = {0.8f, 0.8f, 0.8f};
@@ -67,7 +69,7 @@ struct CrowdedArena : PhysicsListener {
       ControllerDef c;
       c.radius = 0.4f;
       c.height = 1.8f;
-      c.pose.position = {Between(-6, 6), 1, Between(-12, 12)};
+      c.pose.position = {Between(-6, 6), 1, Between(1 - half, half - 1)};
       c.user = reinterpret_cast<void*>(static_cast<size_t>(i));
       movers.push_back(world.CreateController(c));
       Fold(c.pose.position.x * 1000);
@@ -97,12 +99,9 @@ struct CrowdedArena : PhysicsListener {
   }
 };
 
-// One frame of the crowded arena: every mover moves once, then one step of 1/30 s.
-// Targets: 11 µs with 1 mover, 63 µs with 20, 250 µs with 100.
-void BM_Physics_CrowdedArena(benchmark::State& state) {
-  CrowdedArena arena(static_cast<int>(state.range(0)));
-  // Three seconds first: the movers leave their starting overlaps and the crates that nothing
-  // touches settle (a body falls asleep after two seconds at rest).
+// Three seconds first: the movers leave their starting overlaps and the crates that nothing
+// touches settle (a body falls asleep after two seconds at rest). Then the timed frames.
+void RunArena(benchmark::State& state, CrowdedArena& arena) {
   for (int i = 0; i < 90; ++i) arena.Frame();
   for (auto _ : state) arena.Frame();
   // What the frames were made of, counted over further frames outside the timing.
@@ -119,7 +118,31 @@ void BM_Physics_CrowdedArena(benchmark::State& state) {
   state.counters["awakeCrates"] = static_cast<double>(awake) / kCounted;
   state.counters["layout"] = static_cast<double>(arena.layout);
 }
+
+// One frame of the crowded arena: every mover moves once, then one step of 1/30 s.
+// Targets: 11 µs with 1 mover, 63 µs with 20, 250 µs with 100.
+void BM_Physics_CrowdedArena(benchmark::State& state) {
+  CrowdedArena arena(static_cast<int>(state.range(0)));
+  RunArena(state, arena);
+}
 BENCHMARK(BM_Physics_CrowdedArena)->Arg(1)->Arg(20)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The arena with 100 movers made longer at the same density: N objects (about 150 per length of
+// the arena: its 50 crates and 100 movers), the floor and walls stretched to hold them. A frame
+// should cost in proportion to N (target: growing no faster than N^1.05), however large the
+// stage: a move meets only what is near it.
+void BM_Physics_CrowdedArenaScaled(benchmark::State& state) {
+  int length = static_cast<int>(state.range(0)) / 150;
+  CrowdedArena arena(100 * length, length);
+  RunArena(state, arena);
+  state.counters["objects"] = static_cast<double>(5 + 150 * length);
+}
+BENCHMARK(BM_Physics_CrowdedArenaScaled)
+    ->Arg(150)
+    ->Arg(300)
+    ->Arg(600)
+    ->Arg(1200)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sp

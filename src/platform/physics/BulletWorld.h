@@ -157,8 +157,8 @@ struct BulletWorld {
   PhysicsListener* listener = nullptr;
   // Every placed collider's box, for the moves, the trigger checks and the queries' triggers;
   // the triggers apart, so a search for triggers alone reads only theirs.
-  ShapeIndex solids;
-  ShapeIndex triggers;
+  ShapeIndex solids{false};
+  ShapeIndex triggers{true};
   std::vector<uint32_t> staleSlots;        // colliders whose Bullet box lags (see MarkStale)
   std::vector<uint32_t> movedControllers;  // controllers whose box moved since the last step
   NearbyShapes nearby;                     // the shapes the running move or trigger check tests

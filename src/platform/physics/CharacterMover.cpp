@@ -186,6 +186,9 @@ MoveResult CharacterMover::Move(BulletWorld& w, uint32_t slot, Vector3 motion) {
     const NearShape* hitShape = nullptr;
     ContactHit hit;
     hit.distance = len;
+    // Only shapes whose boxes the capsule's box reaches on its way to the nearest hit so far can
+    // be hit nearer; the box shrinks as nearer hits are found (the floor under a falling capsule,
+    // first in the list, leaves little of it).
     Box reach = Around(sweeper, pos, pos + remaining, 0);
     for (const NearShape& n : near) {
       if (n.trigger || !n.BoxTouches(reach.mn, reach.mx)) continue;
@@ -194,6 +197,7 @@ MoveResult CharacterMover::Move(BulletWorld& w, uint32_t slot, Vector3 motion) {
           h.normal.dot(dir) < -kParallel) {
         hit = h;
         hitShape = &n;
+        reach = Around(sweeper, pos, pos + dir * hit.distance, 0);
       }
     }
     if (!hitShape) {

@@ -16,17 +16,11 @@ void NearShape::Set(int slotIndex, bool isTrigger, const btConvexShape& s, const
 void NearbyShapes::Gather(const BulletWorld& w, const QueryFilter& f, const btVector3& mn,
                           const btVector3& mx) {
   shapes_.clear();
-  auto from = [&](const ShapeIndex& index) {
-    return [&](uint32_t slot, const btConvexShape& shape, const btTransform& where) {
-      if (!w.SlotPasses(static_cast<int>(slot), f)) return;
-      NearShape& n = shapes_.emplace_back();
-      n.Set(static_cast<int>(slot), w.colliders[slot].def.isTrigger, shape, where);
-      index.BoxOf(slot, n.boxMin, n.boxMax);
-    };
+  auto take = [&](uint32_t slot, const NearShape& n) {
+    if (w.SlotPasses(static_cast<int>(slot), f)) shapes_.push_back(n);
   };
-  if (!f.onlyTriggers) w.solids.ForEach(mn, mx, f.layerMask, from(w.solids));
-  if (f.onlyTriggers || f.hitTriggers || f.collectTriggers)
-    w.triggers.ForEach(mn, mx, f.layerMask, from(w.triggers));
+  if (!f.onlyTriggers) w.solids.ForEachNear(mn, mx, f.layerMask, take);
+  if (f.onlyTriggers || f.hitTriggers || f.collectTriggers) w.triggers.ForEachNear(mn, mx, f.layerMask, take);
 }
 
 }  // namespace sp

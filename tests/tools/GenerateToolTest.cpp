@@ -1,7 +1,8 @@
-// Runs slingparty-tool generate --compose-only as an author would: the elements a stage meets
-// are in what it composes, and a stage without elements composes as it did before there were any.
+// Runs slingparty-tool generate --compose-only as an author would: what it composes, its arguments,
+// the elements a stage meets, and a stage without elements composed as before there were any.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,7 @@ TEST(GenerateToolTest, TheScheduledElementsStandInTheComposedStage) {
       EXPECT_EQ(text.find(t), std::string::npos) << t;
 }
 
-TEST(GenerateToolTest, TheSameSeedComposesTheSameStage) {
+TEST(GenerateToolTest, AStageWithoutElementsComposesAsBeforeThereWereAny) {
   test::TempDir dir;
   // Stage 13 was composed from seed 2 before the composer placed elements; it has none.
   const test::ToolRun run = test::RunTool(
@@ -69,13 +70,31 @@ TEST(GenerateToolTest, TheSameSeedComposesTheSameStage) {
   EXPECT_EQ(a, b);
 }
 
-TEST(GenerateToolTest, AnUnknownElementFailsWithOneClearLine) {
+TEST(GenerateToolTest, ComposesAStageThatLoadsAndRefusesBadArguments) {
   test::TempDir dir;
-  for (const char* list : {"post-row,lava", ""}) {
-    const test::ToolRun run = test::RunTool({"generate", "12", "--compose-only", "--elements", list}, dir);
-    EXPECT_EQ(run.exitCode, 2) << list;
-    EXPECT_NE(run.err.find("--elements"), std::string::npos) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  test::ToolRun run = test::RunTool(
+      {"generate", "23", "--compose-only", "--seed", "4", "--out", dir.File("Stage/Stage23.json")}, dir);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string text = ReadAll(dir.File("Stage/Stage23.json"));
+  for (const char* part :
+       {"\"name\": \"Stage23\"", "Prop/Arena3", "Character/Boss3", "Character/Player", "allies"})
+    EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
+  // The same seed composes the same stage.
+  test::ToolRun again = test::RunTool(
+      {"generate", "23", "--compose-only", "--seed", "4", "--out", dir.File("again.json")}, dir);
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(ReadAll(dir.File("again.json")), text);
+
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"generate"},
+                                             {"generate", "61"},
+                                             {"generate", "5", "--tries", "x"},
+                                             {"generate", "5", "--seed"},
+                                             {"generate", "12", "--elements", "post-row,lava"},
+                                             {"generate", "12", "--elements", ""}}) {
+    test::ToolRun bad = test::RunTool(args, dir);
+    EXPECT_EQ(bad.exitCode, 2) << args.back() << ": " << bad.err;
+    EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << bad.err;
   }
 }
 

@@ -181,7 +181,9 @@ std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName,
       break;
     }
   }
-  const int extraWalls = rng.Range(0, 3 + static_cast<int>(hardness * 2));
+  // Three obstacle elements or more fill the field: no more walls beside them, or most launches
+  // would wander until they run out.
+  const int extraWalls = clauses.size() >= 3 ? -1 : rng.Range(0, 3 + static_cast<int>(hardness * 2));
   for (int tries = 0; tries < 200 && static_cast<int>(walls.size()) < 1 + extraWalls; ++tries) {
     Wall w{{rng.Range(-4.5f, 4.5f), rng.Range(-8.0f, 5.0f)},
            rng.Range(1.8f, 4.5f),

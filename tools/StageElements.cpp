@@ -193,8 +193,11 @@ bool PlaceTurner(RandomSource& rng, compose::Layout& l, compose::Placed& placed)
 // A gate across the straight shot, often in a wall of its own: shut at the start, open 1.5 s of
 // every four.
 bool PlaceGate(const std::string& theme, RandomSource& rng, compose::Layout& l, compose::Placed& placed) {
-  for (int tries = 0; tries < 160; ++tries) {
-    const Spot s = AcrossTheShot(rng, l, 0.28f, 0.6f, 1.0f, 20);
+  for (int tries = 0; tries < 320; ++tries) {
+    // Where the lane leaves no room near the middle of the shot, further along it and to the side.
+    const bool wide = tries >= 160;
+    const Spot s =
+        AcrossTheShot(rng, l, wide ? 0.2f : 0.28f, wide ? 0.75f : 0.6f, wide ? 1.8f : 1.0f, wide ? 30 : 20);
     const P d = Direction(s.degrees);
     const compose::Blocker piece{s.centre - d * 2.0f, s.centre + d * 2.0f, 0.25f};
     if (!Inside(piece.a, 0.6f, 0.6f) || !Inside(piece.b, 0.6f, 0.6f)) continue;

@@ -6,9 +6,11 @@
 // of making every sound from its recipe and of reading the music, the cost of a track's first
 // play, and how deep the limiter cuts over 200 s of the built-in player's game with its music.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -97,8 +99,13 @@ BENCHMARK(BM_Audio_MakeTrack)->Unit(benchmark::kMillisecond);
 // 200 s (6000 frames) of the built-in player's game rendered as --audio-out renders it; the
 // counter "deepest_cut_dB" is the most the limiter took at any moment (its target: under 3 dB).
 void BM_Audio_AutoplayLimiter(benchmark::State& state) {
-  const std::string dir = "/tmp/slingparty-bench-limiter";
   for (auto _ : state) {
+    // A fresh store every run: one that kept an earlier run's progress would play a later level.
+    std::string dir = (std::filesystem::temp_directory_path() / "slingparty-bench-limiter-XXXXXX").string();
+    if (!mkdtemp(dir.data())) {
+      state.SkipWithError("no scratch folder");
+      return;
+    }
     Resources::SetSearchPath({});
     std::string error;
     if (!Audio::OpenFiles(dir + ".wav", "", error)) {
@@ -112,6 +119,9 @@ void BM_Audio_AutoplayLimiter(benchmark::State& state) {
     }
     state.counters["deepest_cut_dB"] = -20 * std::log10(Audio::DeepestLimiterGain());
     Audio::Stop();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    std::filesystem::remove(dir + ".wav", ec);
   }
 }
 BENCHMARK(BM_Audio_AutoplayLimiter)->Unit(benchmark::kSecond)->Iterations(1);

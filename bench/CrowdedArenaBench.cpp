@@ -2,7 +2,8 @@
 // and N capsule movers that run straight at 10 units a second and bounce off whatever they meet
 // (walls, crates, each other), at 30 frames a second. The same scene is easy to build in other
 // engines (kinematic capsules moved with collide-and-slide among rigid boxes), so its figures can
-// be set side by side with theirs.
+// be set side by side with theirs: bench/godot/crowded_arena.gd is this scene in Godot 3, placed by
+// the same random sequence (both print the layout's fingerprint) and moved by the same rules.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -23,12 +24,18 @@ struct CrowdedArena : PhysicsListener {
   std::vector<BodyId> crates;
   uint32_t seed = 20240517;
   long hits = 0;
+  long turns = 0;   // the hits that turned a heading (a wall, a crate, another mover)
+  long layout = 0;  // the placements' fingerprint, folded as crowded_arena.gd folds them
 
   float Next() {  // 0..1, the same sequence every run
     seed = seed * 1664525u + 1013904223u;
     return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
   }
   float Between(float lo, float hi) { return lo + (hi - lo) * Next(); }
+  void Fold(float value) {  // value rounded to an integer
+    layout = (layout * 31 + std::lround(value)) % 1000003;
+    if (layout < 0) layout += 1000003;
+  }
 
   void Box(Vector3 size, Vector3 at) {
     ColliderDef d;
@@ -53,6 +60,8 @@ struct CrowdedArena : PhysicsListener {
       d.pose = b.pose;
       world.AttachCollider(world.CreateCollider(d), body);
       crates.push_back(body);
+      Fold(b.pose.position.x * 1000);  // millimetres
+      Fold(b.pose.position.z * 1000);
     }
     for (int i = 0; i < moverCount; ++i) {
       ControllerDef c;
@@ -61,7 +70,10 @@ struct CrowdedArena : PhysicsListener {
       c.pose.position = {Between(-6, 6), 1, Between(-12, 12)};
       c.user = reinterpret_cast<void*>(static_cast<size_t>(i));
       movers.push_back(world.CreateController(c));
+      Fold(c.pose.position.x * 1000);
+      Fold(c.pose.position.z * 1000);
       float a = Next() * 6.2831853f;
+      Fold(a * 1000);  // milliradians
       headings.push_back({std::sin(a), 0, std::cos(a)});
     }
     world.SetListener(this);
@@ -71,6 +83,7 @@ struct CrowdedArena : PhysicsListener {
   void OnControllerHit(const ControllerHit& hit) override {
     ++hits;
     if (std::fabs(hit.normal.y) >= 0.5f) return;
+    ++turns;
     Vector3& h = headings[reinterpret_cast<size_t>(hit.controllerUser)];
     h = h - hit.normal * (2 * Vector3::Dot(h, hit.normal));
     h.y = 0;
@@ -95,13 +108,16 @@ void BM_Physics_CrowdedArena(benchmark::State& state) {
   // What the frames were made of, counted over further frames outside the timing.
   constexpr int kCounted = 300;
   arena.hits = 0;
+  arena.turns = 0;
   long awake = 0;
   for (int i = 0; i < kCounted; ++i) {
     arena.Frame();
     for (BodyId b : arena.crates) awake += !arena.world.IsSleeping(b);
   }
   state.counters["hitsPerFrame"] = static_cast<double>(arena.hits) / kCounted;
+  state.counters["turnsPerFrame"] = static_cast<double>(arena.turns) / kCounted;
   state.counters["awakeCrates"] = static_cast<double>(awake) / kCounted;
+  state.counters["layout"] = static_cast<double>(arena.layout);
 }
 BENCHMARK(BM_Physics_CrowdedArena)->Arg(1)->Arg(20)->Arg(100)->Unit(benchmark::kMicrosecond);
 

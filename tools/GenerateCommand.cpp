@@ -3,13 +3,14 @@
 //
 // Composes stages for stage number STAGE from the ready templates (tools/StageComposer.h), one
 // seed after another from S, measures each as "solve all" does (the four delays, the sight check,
-// the careless shot) and keeps those that meet every floor and stand at least a unit away from
-// every other stage's layout. After K keepers (3 unless given) or N seeds (150) it writes the
-// keeper nearest the stage's place in the rising difficulty (easier where the stage brings in a new
-// element) to FILE (assets/Stage/StageN.json of
-// the built-in assets unless given) and prints its row. Exit 1 when no seed made a keeper.
-// --compose-only writes the composition of seed S unmeasured. The stage meets the elements of the
-// schedule (tools/StageElements.h) unless --elements names others ("post-row,crowd") or "none".
+// the careless shot) and keeps those that meet every floor, stand at least a unit away from every
+// other stage's layout and win in the middle of their window also along aims made from angles.
+// After K keepers (3 unless given) or N seeds (150) it writes the keeper nearest the stage's place
+// in the rising difficulty (easier where the stage brings in a new element) to FILE
+// (assets/Stage/StageN.json of the built-in assets unless given) and prints its row. Exit 1 when
+// no seed made a keeper. --compose-only writes the composition of seed S unmeasured. The stage
+// meets the elements of the schedule (tools/StageElements.h) unless --elements names others
+// ("post-row,crowd") or "none".
 
 #include <unistd.h>
 
@@ -27,6 +28,7 @@
 #include "platform/content/Content.h"
 #include "platform/content/Resources.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/Mathf.h"
 #include "platform/physics/Physics.h"
 #include "qa/StageChecks.h"
 
@@ -43,6 +45,26 @@ bool Number(const std::string& text, long min, long max, long& out) {
 
 float Score(const StageRow& row, const ComposeTargets& t) {
   return std::fabs(row.everyDelay.width - t.window) / t.window + std::fabs(row.win - t.winShare) / t.winShare;
+}
+
+// The aims the floor asks for, in the middle of the window winning at every delay, launched again
+// along directions made from their angles (as a player's drag makes them, not from the solver's
+// turn): a window whose aims win only along the solver's exact directions is luck, not a window.
+bool MiddleHoldsAtEveryDelay(const std::string& path, const StageRow& row) {
+  const int inWindow = static_cast<int>(std::lround(row.everyDelay.width / 0.5f));
+  const int aims = static_cast<int>(std::ceil(Floors::Window(row.stage) / 0.5f - 1e-3f));
+  const float first = row.everyDelay.first + 0.5f * static_cast<float>((inWindow - aims) / 2);
+  for (float delay : kDelays) {
+    StageSolver::Options options;
+    options.delay = delay;
+    for (int i = 0; i < aims; ++i) {
+      const float radians = (first + 0.5f * static_cast<float>(i)) * Mathf::Deg2Rad;
+      if (StageSolver::Simulate(path, {std::sin(radians), 0, std::cos(radians)}, options).outcome !=
+          StageSolver::Outcome::Win)
+        return false;
+    }
+  }
+  return true;
 }
 
 int RunGenerate(const std::vector<std::string>& args) {
@@ -193,6 +215,10 @@ int RunGenerate(const std::vector<std::string>& args) {
       std::fprintf(stderr, "seed %ld: window %.1f°, win %.1f%%%s%s\n", s, row.everyDelay.width, row.win * 100,
                    faults.empty() ? "" : ", ", faults.empty() ? "" : faults.front().c_str());
       if (!faults.empty()) continue;
+      if (!MiddleHoldsAtEveryDelay(path, row)) {
+        std::fprintf(stderr, "seed %ld: the window's middle wins only along the solver's aims\n", s);
+        continue;
+      }
       ++kept;
       const float score = Score(row, targets);
       if (score < bestScore) {

@@ -3,11 +3,13 @@
 // pan. The counter "core_percent" is the share of one core the mix takes in real time (the time
 // of a block over the 10.7 ms it lasts); "allocs" the heap allocations a block makes (the
 // allocation hook of AllocationCounter.cpp: the callback must make none). Also the start-up cost
-// of making every sound from its recipe and of reading the music, the cost of a track's first
-// play, and how deep the limiter cuts over 200 s of the built-in player's game with its music.
+// of reading the sounds' recipes and the music, the cost of each sound's and each track's first
+// play (where its samples are made), and how deep the limiter cuts over 200 s of the built-in
+// player's game with its music.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -29,29 +31,24 @@ constexpr int kRate = 48000;
 constexpr int kBlock = 512;
 constexpr int kPlaying = 16;
 
-std::vector<Mixer::Clip> Clips(const SoundBank& bank) {
-  std::vector<Mixer::Clip> clips;
-  for (int i = 0; i < bank.size(); ++i)
-    clips.push_back({bank.at(i).samples.data(), static_cast<uint32_t>(bank.at(i).samples.size()),
-                     SoundBank::kSampleRate});
-  return clips;
-}
-
 void BM_Audio_MixerBlock(benchmark::State& state) {
   Resources::SetSearchPath({});
   const SoundBank bank = SoundBank::Load();
-  Mixer mixer(Clips(bank), kRate);
+  Mixer mixer(kRate);
   std::vector<float> out(kBlock * 2);
   uint64_t allocations = 0, started = 0;
   std::chrono::duration<double> rendering{0};
   int64_t voices = 0;
   for (auto _ : state) {
     // Keep 16 playing: start again, round the bank, what has ended (the game thread's part).
-    for (int i = mixer.ActiveVoices(); i < kPlaying; ++i, ++started)
-      mixer.Submit({Mixer::Command::Kind::Play,
-                    static_cast<uint16_t>(started % static_cast<uint64_t>(bank.size())), 0.3f,
-                    std::exp2(static_cast<float>(started % 7) / 12),
-                    static_cast<float>(started % 5) * 0.4f - 0.8f});
+    for (int i = mixer.ActiveVoices(); i < kPlaying; ++i, ++started) {
+      const auto& samples = bank.at(static_cast<int>(started % static_cast<uint64_t>(bank.size()))).samples;
+      mixer.Submit({.kind = Mixer::Command::Kind::Play,
+                    .clip = {samples.data(), static_cast<uint32_t>(samples.size()), SoundBank::kSampleRate},
+                    .gain = 0.3f,
+                    .pitch = std::exp2(static_cast<float>(started % 7) / 12),
+                    .pan = static_cast<float>(started % 5) * 0.4f - 0.8f});
+    }
     bench::AllocationScope scope;
     const auto begin = std::chrono::steady_clock::now();
     mixer.Render(out.data(), kBlock);  // what the callback runs
@@ -70,7 +67,15 @@ void BM_Audio_MixerBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_Audio_MixerBlock)->Unit(benchmark::kMicrosecond);
 
-// Every sound of the game made from its recipe, as the game does once when it starts.
+// The sounds' recipes read and checked, as the game does when it starts: no samples made.
+void BM_Audio_ReadSounds(benchmark::State& state) {
+  Resources::SetSearchPath({});
+  for (auto _ : state) benchmark::DoNotOptimize(SoundBank::Read().size());
+}
+BENCHMARK(BM_Audio_ReadSounds)->Unit(benchmark::kMillisecond);
+
+// Every sound of the game made from its recipe (the authoring tool's bank; the game makes each
+// on its first play, and only in a run that is heard).
 void BM_Audio_MakeSounds(benchmark::State& state) {
   Resources::SetSearchPath({});
   for (auto _ : state) {
@@ -79,6 +84,43 @@ void BM_Audio_MakeSounds(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Audio_MakeSounds)->Unit(benchmark::kMillisecond);
+
+// What a sound's first play adds to its frame: its samples made from its recipe. The counter
+// "slowest_ms" is the costliest sound's (the label names it), its median over the iterations;
+// the time is every sound's first play, one after another.
+void BM_Audio_FirstPlay(benchmark::State& state) {
+  Resources::SetSearchPath({});
+  std::vector<std::vector<double>> seconds;
+  int iterations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SoundBank bank = SoundBank::Read();
+    seconds.resize(static_cast<size_t>(bank.size()));
+    state.ResumeTiming();
+    for (int i = 0; i < bank.size(); ++i) {
+      const auto begin = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(bank.Make(i).samples.data());
+      seconds[static_cast<size_t>(i)].push_back(
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    }
+    state.PauseTiming();
+    bank = {};  // freed outside the timing
+    ++iterations;
+    state.ResumeTiming();
+  }
+  const SoundBank names = SoundBank::Read();
+  size_t slowest = 0;
+  double slowestSeconds = 0;
+  for (size_t i = 0; i < seconds.size(); ++i) {
+    std::vector<double>& s = seconds[i];
+    std::nth_element(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(s.size() / 2), s.end());
+    if (s[s.size() / 2] > slowestSeconds) slowest = i, slowestSeconds = s[s.size() / 2];
+  }
+  state.SetLabel("slowest: " + names.at(static_cast<int>(slowest)).path);
+  state.counters["slowest_ms"] = slowestSeconds * 1000;
+  state.SetItemsProcessed(static_cast<int64_t>(iterations) * names.size());
+}
+BENCHMARK(BM_Audio_FirstPlay)->Unit(benchmark::kMillisecond);
 
 // The music's patterns read at start-up: no samples are made until a track first plays.
 void BM_Audio_ReadMusic(benchmark::State& state) {

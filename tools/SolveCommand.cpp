@@ -1,4 +1,4 @@
-// slingparty-tool solve STAGE [--png FILE] [--directions N] [--delay SECONDS] [--list]
+// slingparty-tool solve STAGE [--png FILE] [--directions N] [--delay SECONDS] [--list] [--jobs N]
 // slingparty-tool solve STAGE --aim DEGREES [--delay SECONDS]
 // slingparty-tool solve STAGE --sight [--delay SECONDS]
 // slingparty-tool solve all [--directions N] [--jobs N] [--table FILE]
@@ -13,7 +13,8 @@
 // every stage, each launched 0, 1, 2 and 3 seconds in, in --jobs processes at once, prints the table
 // as Markdown and the broken floors on stderr, and with --table writes it as JSON (the floors test
 // reads docs/stages/table.json). --sight lists the allies in plain view and whether the aims within
-// 2 degrees of each agree.
+// 2 degrees of each agree. With one stage, --jobs launches that many aims side by side, each in a
+// copy of the process made at the moment of the launch (the outcomes are the same for any number).
 // --aim simulates the one launch at DEGREES from straight ahead (+z) towards the right (+x) and tells how it
 // ended.
 
@@ -190,6 +191,7 @@ int RunSolve(const std::vector<std::string>& args) {
   options.directions = directions;
   options.keepPaths = !png.empty();
   options.delay = delay;
+  options.copies = jobs;  // one stage: its launches in that many copies of the process at once
   try {
     Physics::LoadSettings();  // the layers and the collision matrix the game plays with
     if (all) return SolveAll(directions, jobs, table);
@@ -255,11 +257,10 @@ int RunSolve(const std::vector<std::string>& args) {
 
 }  // namespace
 
-SP_TOOL_COMMAND(
-    solve,
-    "STAGE [--png FILE] [--directions N] [--delay SECONDS] [--list] [--sight] | STAGE --aim DEGREES "
-    "[--delay SECONDS] | all [--jobs N] [--table FILE]   "
-    "(STAGE: 3, Stage3, Stage/Stage3 or all)",
-    RunSolve);
+SP_TOOL_COMMAND(solve,
+                "STAGE [--png FILE] [--directions N] [--delay SECONDS] [--list] [--sight] [--jobs N] | "
+                "STAGE --aim DEGREES [--delay SECONDS] | all [--jobs N] [--table FILE]   "
+                "(STAGE: 3, Stage3, Stage/Stage3 or all)",
+                RunSolve);
 
 }  // namespace sp::tool

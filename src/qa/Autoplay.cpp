@@ -87,6 +87,7 @@ void Autoplay::AuthoredFields(Fields& f) {
   f.Field("report", report);
   f.Field("budget", budget);
   f.Field("sloppiness", sloppiness);
+  f.Field("copies", copies);
 }
 
 float Autoplay::Next() {
@@ -172,17 +173,21 @@ void Autoplay::PlanAim(PlayManager& manager) {
     std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(Next() * (i + 1))]);
   const float turn = Next();
   Vector2 pointer = PointerFor(playerScreen, player.transform().forward());
+  // The aims it may look at, in the order it looks at them.
+  std::vector<Vector2> pointers;
+  std::vector<Vector3> aims;
+  for (int i = 0; i < kGrid && i < budget; ++i) {
+    const float degrees = (static_cast<float>(order[static_cast<size_t>(i)]) + turn) * 360.0f / kGrid;
+    pointers.push_back(PointerFor(
+        playerScreen, {std::sin(degrees * Mathf::Deg2Rad), 0, std::cos(degrees * Mathf::Deg2Rad)}));
+    aims.push_back(AimOf(playerScreen, pointers.back()));
+  }
+  options.copies = copies;
   StageSolver::Launch best;
   int tried = 0, afterWin = 0;
   bool found = false;
   try {
-    for (int i = 0; i < kGrid && tried < budget && afterWin < kMoreLooks; ++i) {
-      const float degrees = (static_cast<float>(order[static_cast<size_t>(i)]) + turn) * 360.0f / kGrid;
-      const Vector3 aim{std::sin(degrees * Mathf::Deg2Rad), 0, std::cos(degrees * Mathf::Deg2Rad)};
-      const Vector2 p = PointerFor(playerScreen, aim);
-      // Once it has a win, a slide that is not over sooner cannot be a quicker one.
-      options.maxSeconds = found ? best.seconds : 0;
-      StageSolver::Launch l = StageSolver::Simulate(path, AimOf(playerScreen, p), options);
+    StageSolver::SimulateEach(path, aims, options, [&](size_t i, StageSolver::Launch l) {
       ++tried;
       if (found) ++afterWin;
       const bool win = l.outcome == StageSolver::Outcome::Win;
@@ -195,11 +200,14 @@ void Autoplay::PlanAim(PlayManager& manager) {
         better = l.hitPoint - l.bossHitPoint > best.hitPoint - best.bossHitPoint ||
                  (l.outcome == StageSolver::Outcome::Lose && best.outcome == StageSolver::Outcome::Miss);
       if (better) {
-        best = l;
-        pointer = p;
+        best = std::move(l);
+        pointer = pointers[i];
       }
       found = found || win;
-    }
+      // Once it has a win, a slide that is not over sooner cannot be a quicker one.
+      options.maxSeconds = found ? best.seconds : 0;
+      return afterWin < kMoreLooks;
+    });
   } catch (const ContentError& e) {
     Say(std::string("cannot look ahead (") + e.what() + "); aims as it stands");
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
+#include "platform/shell/ProcessCopies.h"
 #include "platform/shell/Sandbox.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -150,15 +152,13 @@ PlayManager& StageSolver::SetUp(Sandbox& box, std::string_view stagePath, float 
   return manager;
 }
 
-StageSolver::Launch StageSolver::Simulate(std::string_view stagePath, Vector3 direction,
-                                          const Options& options) {
-  KeepRecords records;
-  const float dt = options.dt > 0 ? options.dt : 1.0f / 30;
-  direction.y = 0;
-  direction = direction.SqrMagnitude() > 0 ? direction.Normalized() : Vector3::Forward();
+namespace {
 
-  Sandbox box(options.seed);
-  PlayManager& manager = SetUp(box, stagePath, dt);
+// Builds the stage in `box` and runs it on to the frame of the launch: everything up to there is
+// the same for every direction.
+PlayManager& Prepare(Sandbox& box, std::string_view stagePath, const StageSolver::Options& options,
+                     float dt) {
+  PlayManager& manager = StageSolver::SetUp(box, stagePath, dt);
   if (options.from) {
     // Run on to the snapshot's point of every walk, with the clock set so that it reads the
     // snapshot's time there; then put everything where the snapshot had it.
@@ -173,10 +173,21 @@ StageSolver::Launch StageSolver::Simulate(std::string_view stagePath, Vector3 di
     const int frames = static_cast<int>(std::lround(options.delay / dt));
     for (int i = 0; i < frames; ++i) box.Step(dt);
   }
+  return manager;
+}
 
+Vector3 Flat(Vector3 direction) {
+  direction.y = 0;
+  return direction.SqrMagnitude() > 0 ? direction.Normalized() : Vector3::Forward();
+}
+
+// The launch itself, from a box that Prepare made.
+StageSolver::Launch LaunchIn(Sandbox& box, PlayManager& manager, Vector3 direction,
+                             const StageSolver::Options& options, float dt) {
+  using Outcome = StageSolver::Outcome;
   Ref<PlayerController> player = manager.Status.playerController;
   player->transform().SetForward(direction);
-  Launch launch;
+  StageSolver::Launch launch;
   launch.direction = direction;
   size_t joined = manager.Status.followers.size();  // followers counted into joinFrames
   RoutineHandle shot = manager.StartRoutine(player->ShotPlayer(direction));
@@ -199,7 +210,7 @@ StageSolver::Launch StageSolver::Simulate(std::string_view stagePath, Vector3 di
     if (options.keepPaths) launch.path.push_back(player->transform().position());
   }
   launch.seconds = static_cast<float>(frames) * dt;
-  launch.waitSeconds = WaitSeconds(frames, launch.joinFrames, dt);
+  launch.waitSeconds = StageSolver::WaitSeconds(frames, launch.joinFrames, dt);
   if (SceneObject* stage = box.scene().FindWithTag("Stage"))
     for (size_t i = 0; i < stage->childCount(); ++i)
       launch.ending.push_back(stage->child(i)->transform().position());
@@ -214,11 +225,129 @@ StageSolver::Launch StageSolver::Simulate(std::string_view stagePath, Vector3 di
   return launch;
 }
 
+// A launch as bytes, to come back from a copy of the process.
+void PutBytes(std::string& out, const void* from, size_t n) {
+  const size_t at = out.size();
+  out.resize(at + n);
+  if (n > 0) std::memcpy(out.data() + at, from, n);
+}
+template <typename T>
+void Put(std::string& out, const T& value) {
+  PutBytes(out, &value, sizeof value);
+}
+template <typename T>
+void Put(std::string& out, const std::vector<T>& values) {
+  Put(out, values.size());
+  PutBytes(out, values.data(), values.size() * sizeof(T));
+}
+
+class Reader {
+ public:
+  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+  template <typename T>
+  void Get(T& value) {
+    Take(&value, sizeof value);
+  }
+  template <typename T>
+  void Get(std::vector<T>& values) {
+    size_t n = 0;
+    Get(n);
+    if (n > bytes_.size() / sizeof(T)) throw ContentError("a look-ahead's copy sent a broken launch");
+    values.resize(n);
+    Take(values.data(), n * sizeof(T));
+  }
+
+ private:
+  void Take(void* to, size_t n) {
+    if (at_ + n > bytes_.size()) throw ContentError("a look-ahead's copy sent a broken launch");
+    if (n > 0) std::memcpy(to, bytes_.data() + at_, n);  // an empty list has no storage
+    at_ += n;
+  }
+  std::string_view bytes_;
+  size_t at_ = 0;
+};
+
+std::string Encode(const StageSolver::Launch& l) {
+  std::string out;
+  Put(out, l.direction);
+  Put(out, l.outcome);
+  Put(out, l.hitPoint);
+  Put(out, l.bossHitPoint);
+  Put(out, l.seconds);
+  Put(out, l.waitSeconds);
+  Put(out, l.joinFrames);
+  Put(out, l.path);
+  Put(out, l.ending);
+  return out;
+}
+
+StageSolver::Launch Decode(std::string_view bytes) {
+  StageSolver::Launch l;
+  Reader r(bytes);
+  r.Get(l.direction);
+  r.Get(l.outcome);
+  r.Get(l.hitPoint);
+  r.Get(l.bossHitPoint);
+  r.Get(l.seconds);
+  r.Get(l.waitSeconds);
+  r.Get(l.joinFrames);
+  r.Get(l.path);
+  r.Get(l.ending);
+  return l;
+}
+
+}  // namespace
+
+StageSolver::Launch StageSolver::Simulate(std::string_view stagePath, Vector3 direction,
+                                          const Options& options) {
+  KeepRecords records;
+  const float dt = options.dt > 0 ? options.dt : 1.0f / 30;
+  Sandbox box(options.seed);
+  PlayManager& manager = Prepare(box, stagePath, options, dt);
+  return LaunchIn(box, manager, Flat(direction), options, dt);
+}
+
+void StageSolver::SimulateEach(std::string_view stagePath, const std::vector<Vector3>& directions,
+                               const Options& options, const std::function<bool(size_t, Launch)>& take) {
+  const int count = static_cast<int>(directions.size());
+  int done = 0;
+  if (count > 1 && options.copies > 1 && ProcessCopies::Available()) {
+    // One preparation, copied for every launch: each copy launches from the same moment, exactly
+    // as a box built afresh would. Only to run launches side by side: copying a process takes
+    // about as long as building the stage anew and running it on to the launch.
+    KeepRecords records;
+    const float dt = options.dt > 0 ? options.dt : 1.0f / 30;
+    Sandbox box(options.seed);
+    PlayManager& manager = Prepare(box, stagePath, options, dt);
+    bool stopped = false;
+    done = ProcessCopies::Run(
+        count, options.copies,
+        [&](int i) {
+          return Encode(LaunchIn(box, manager, Flat(directions[static_cast<size_t>(i)]), options, dt));
+        },
+        [&](int i, const std::string& bytes) {
+          stopped = !take(static_cast<size_t>(i), Decode(bytes));
+          return !stopped;
+        });
+    if (stopped) return;
+  }
+  // One at a time, or where the process cannot be copied (or a copy failed), each launch builds
+  // its own box.
+  for (int i = done; i < count; ++i)
+    if (!take(static_cast<size_t>(i), Simulate(stagePath, directions[static_cast<size_t>(i)], options)))
+      return;
+}
+
 std::vector<StageSolver::Launch> StageSolver::Solve(std::string_view stagePath, const Options& options) {
-  std::vector<Launch> out;
   const int count = std::max(1, options.directions);
+  std::vector<Vector3> directions;
+  for (int i = 0; i < count; ++i) directions.push_back(Direction(i, count));
+  std::vector<Launch> out;
   out.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) out.push_back(Simulate(stagePath, Direction(i, count), options));
+  SimulateEach(stagePath, directions, options, [&](size_t, Launch l) {
+    out.push_back(std::move(l));
+    return true;
+  });
   return out;
 }
 

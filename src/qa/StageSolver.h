@@ -10,6 +10,7 @@
 // all put back after every launch.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,9 @@ class StageSolver {
     const Snapshot* from = nullptr;  // null: the stage as authored, launched in its first frame
     float maxSeconds = 0;            // above 0: a slide still going after this long is a miss
     float delay = 0;                 // seconds the stage runs before the launch (without `from`)
+    // Launches of SimulateEach that run side by side, each in a copy of the process, where it can
+    // be copied; 1: one after the other in this process. The outcomes are the same either way.
+    int copies = 1;
   };
 
   struct Launch {
@@ -78,6 +82,14 @@ class StageSolver {
   static std::vector<Launch> Solve(std::string_view stagePath, const Options& options);
   // One launch along `direction` (turned into the floor's plane and normalised).
   static Launch Simulate(std::string_view stagePath, Vector3 direction, const Options& options);
+  // One launch along each of `directions`, aim for aim as Simulate would make it, handed to
+  // take(index, launch) in order until take returns false. With options.copies above 1 the stage
+  // is set up and run on to the launch once, and the launches start side by side from copies of
+  // that moment (ProcessCopies). The options are read as each launch starts, so a take that
+  // lowers the caller's maxSeconds cuts the launches after it short (with copies some may have
+  // started already: they run to the earlier cap, which gives the caller the same verdicts).
+  static void SimulateEach(std::string_view stagePath, const std::vector<Vector3>& directions,
+                           const Options& options, const std::function<bool(size_t, Launch)>& take);
   static Shares Count(const std::vector<Launch>& launches);
 
   // A run of neighbouring winning launches around the full turn (it may wrap past the last).

@@ -1,13 +1,15 @@
 // The game's sounds through the executable, as a user or a test harness runs it: the record of
 // started sounds (--audio-log) follows a replayed stage event by event and frame by frame, the
 // engine log does not change for it, renders of the mix (--audio-out) repeat to the byte, silent
-// runs render silence, and broken recipes or unwritable files stop the start like other faults.
+// runs render silence, a run nobody hears makes no sound, and broken recipes or unwritable files
+// stop the start like other faults.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -190,9 +192,21 @@ TEST_F(AudioRun, MuteAndTheSwitchesSilenceWhatTheyShouldAndMuteLeavesTheStoreAlo
   }
 }
 
+// The recipes are read and checked at the start of every run, heard or not: --mute and a
+// headless run make no sound, yet a broken file stops them as it stops any other.
 TEST_F(AudioRun, BrokenRecipesAndUnwritableFilesStopTheStartWithOneLine) {
   WriteFile(dir.File("broken/Audio/Sounds.json"),
             R"({ "sounds": { "Join": { "layers": [ { "wave": "sine", "note": "X9" } ] } } })");
+  const std::string tone = R"({ "layers": [ { "wave": "sine", "note": "C5", "decay": 0.1 } ] })";
+  WriteFile(dir.File("lacking/Audio/Sounds.json"), R"({ "sounds": { "Click": )" + tone + "} }");
+  std::string many;
+  for (int i = 0; i <= 100; ++i) many += (i ? ", \"S" : "\"S") + std::to_string(i) + "\": " + tone;
+  WriteFile(dir.File("many/Audio/Sounds.json"), "{ \"sounds\": { " + many + " } }");
+  std::string longOnes;
+  for (int i = 0; i < 8; ++i)
+    longOnes += (i ? ", \"L" : "\"L") + std::to_string(i) +
+                R"(": { "layers": [ { "wave": "sine", "note": "C4", "attack": 4, "decay": 4 } ] })";
+  WriteFile(dir.File("long/Audio/Sounds.json"), "{ \"sounds\": { " + longOnes + " } }");
   const std::string run = "--headless --frames 1 --data-dir " + dir.File("data");
   struct Case {
     const char* label;
@@ -202,6 +216,14 @@ TEST_F(AudioRun, BrokenRecipesAndUnwritableFilesStopTheStartWithOneLine) {
   } cases[] = {
       {"broken recipe", run + " --assets " + dir.File("broken"), 3,
        "Audio/Sounds.json: /sounds/Join/layers/0/note: 'X9' is not a note"},
+      {"broken recipe, muted", run + " --mute --assets " + dir.File("broken"), 3,
+       "Audio/Sounds.json: /sounds/Join/layers/0/note: 'X9' is not a note"},
+      {"a sound the game plays missing, muted", run + " --mute --assets " + dir.File("lacking"), 3,
+       "Audio/Sounds.json: no sound 'Clear', which the game plays"},
+      {"more than 100 sounds, muted", run + " --mute --assets " + dir.File("many"), 3,
+       "Audio/Sounds.json: /sounds: 101 sounds, more than 100"},
+      {"more than a minute of sound, muted", run + " --mute --assets " + dir.File("long"), 3,
+       "Audio/Sounds.json: /sounds/L7: the sounds up to here last 64 s together, longer than 60 s"},
       {"unwritable mix", run + " --audio-out " + dir.File("no/such/mix.wav"), 2,
        "cannot write the audio file"},
       {"unwritable record", run + " --audio-log " + dir.File("no/such/sounds.txt"), 2,
@@ -214,6 +236,56 @@ TEST_F(AudioRun, BrokenRecipesAndUnwritableFilesStopTheStartWithOneLine) {
     EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.label << ": " << r.output;
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << c.label << ": " << r.output;
   }
+}
+
+// A sound's samples are made only when something will play them: the output, or the mix file.
+// The launch's recipe here reads well but would pass full scale once made, which is a content
+// fault of the run (exit 3) wherever it is made; so a run that ends well never made it. The
+// replay launches at frame 32; a window's output (SDL's file-writing driver here, no sound card
+// needed) also makes the sounds not played yet, one a frame.
+TEST_F(AudioRun, TheSoundsAreMadeOnlyForARunThatIsHeard) {
+  nlohmann::json recipes =
+      nlohmann::json::parse(test::ReadBytes(std::string(SP_SOURCE_DIR) + "/assets/Audio/Sounds.json"));
+  recipes["sounds"]["Launch"]["gain"] = 4;
+  WriteFile(dir.File("loud/Audio/Sounds.json"), recipes.dump());
+  WriteFile(dir.File("soundoff/prefs.json"),
+            R"({"vibration": 1, "startDateTime": "2026/12/22 21:05:09", "sound": 0})");
+  const std::string loud = " --assets " + dir.File("loud");
+  const std::string window = "--seed 3 --culture en-US --frames 40 --screen 1080x1920 --input " +
+                             dir.File("stage1.txt") + loud + " --data-dir " + dir.File("window");
+  const std::string output = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + dir.File("output.raw");
+  const std::string refused = "Audio/Sounds.json: /sounds/Launch: the sound peaks at";
+  struct Case {
+    const char* label;
+    std::string args, env;
+    bool made;
+  } cases[] = {
+      {"headless, only the record of sounds", Replay("a") + loud + " --audio-log " + dir.File("a.txt"), "",
+       false},
+      {"--mute with a mix file", Replay("b") + loud + " --mute --audio-out " + dir.File("b.wav"), "", false},
+      {"the sound switched off, with a mix file",
+       Replay("soundoff") + loud + " --audio-out " + dir.File("c.wav"), "", false},
+      {"a window's output, muted", window + " --mute", output, false},
+      {"a mix file", Replay("d") + loud + " --audio-out " + dir.File("d.wav"), "", true},
+      {"a window's output", window, output, true},
+      {"a window's output, nothing played: made ahead in its first frames",
+       "--frames 20" + loud + " --data-dir " + dir.File("idle"), output, true},
+  };
+  for (const Case& c : cases) {
+    GameRun r = Game(c.args, c.env);
+    if (!c.made) {
+      EXPECT_EQ(r.exitCode, 0) << c.label << ": " << r.output;
+      EXPECT_EQ(r.output.find(refused), std::string::npos) << c.label << ": " << r.output;
+      continue;
+    }
+    EXPECT_EQ(r.exitCode, 3) << c.label << ": " << r.output;
+    EXPECT_EQ(r.output.rfind(refused, 0), 0u) << c.label << ": " << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << c.label << ": " << r.output;
+  }
+  // The record says what the game started, made or not.
+  std::vector<std::string> started;
+  for (const Started& s : Record(dir.File("a.txt"))) started.push_back(s.sound);
+  EXPECT_NE(std::find(started.begin(), started.end(), "Launch"), started.end());
 }
 
 // A mix or a record that the disk stops taking (the device that is always full) during the run,

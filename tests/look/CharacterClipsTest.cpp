@@ -5,6 +5,7 @@
 #include "look/CharacterClips.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/Scene.h"
 
 namespace sp {
@@ -40,6 +41,24 @@ class AnimatorTest : public testing::Test {
   SceneObject *character, *model, *body, *legL;
   Animator* animator;
 };
+
+// In a scene nobody sees (a look-ahead's) a pose is left out, unless it moves a collider.
+TEST_F(AnimatorTest, AnUnseenSceneIsLeftAtRest) {
+  scene.SetUnseen(true);
+  animator->SetFloat("Speed", 8);
+  const float rest = LegAngle();
+  Run(0.4f);
+  EXPECT_EQ(LegAngle(), rest);
+}
+
+TEST_F(AnimatorTest, AnUnseenSceneStillPosesACollider) {
+  legL->AddComponent<BoxCollider>();
+  scene.SetUnseen(true);
+  animator->SetFloat("Speed", 8);
+  const float rest = LegAngle();
+  Run(0.4f);
+  EXPECT_GT(std::fabs(LegAngle() - rest), 1.0f);
+}
 
 TEST_F(AnimatorTest, SpeedDrivesARunCycleThatScalesWithIt) {
   struct Result {

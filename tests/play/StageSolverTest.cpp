@@ -201,6 +201,65 @@ TEST_F(Solver, ADelayedLaunchGoesAfterTheStageHasRunThatLong) {
   }
 }
 
+// Launches side by side in copies of the process are the launches made one by one, to the bit,
+// from the stage as authored, some seconds in and from a running stage; a taker that stops is
+// handed no more.
+TEST_F(Solver, LaunchesSideBySideAreTheLaunchesOneByOne) {
+  Resources::SetSearchPath({SP_TEST_ASSETS});
+  const std::string walkers = "Stage/WalkerCorridor";
+  Sandbox running(7);
+  StageSolver::SetUp(running, walkers, 1.0f / 30);
+  for (int i = 1; i < 40; ++i) running.Step(1.0f / 30);
+  StageSolver::Snapshot snapshot =
+      StageSolver::Capture(*running.scene().FindWithTag("Stage"), 40, Time::GetTime());
+  snapshot.framesToLaunch = 10;
+  struct Case {
+    const char* label;
+    std::string stage;
+    float delay;
+    const StageSolver::Snapshot* from;
+  } cases[] = {
+      {"as authored", Stage(7), 0, nullptr},
+      {"a second in", Stage(7), 1, nullptr},
+      {"from a running stage", walkers, 0, &snapshot},
+  };
+  std::vector<Vector3> aims;
+  for (int i = 0; i < 6; ++i) aims.push_back(StageSolver::Direction(i * 7 + 1, 48));
+  auto same = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+  for (const Case& c : cases) {
+    StageSolver::Options options;
+    options.keepPaths = true;
+    options.delay = c.delay;
+    options.from = c.from;
+    std::vector<StageSolver::Launch> one, side;
+    StageSolver::SimulateEach(c.stage, aims, options, [&](size_t, StageSolver::Launch l) {
+      one.push_back(std::move(l));
+      return true;
+    });
+    options.copies = 3;
+    StageSolver::SimulateEach(c.stage, aims, options, [&](size_t i, StageSolver::Launch l) {
+      side.push_back(std::move(l));
+      return i < 3;
+    });
+    ASSERT_EQ(one.size(), aims.size()) << c.label;
+    ASSERT_EQ(side.size(), 4u) << c.label << ": the taker stopped after the fourth";
+    for (size_t i = 0; i < side.size(); ++i) {
+      EXPECT_EQ(side[i].outcome, one[i].outcome) << c.label << ", aim " << i;
+      EXPECT_EQ(side[i].hitPoint, one[i].hitPoint) << c.label << ", aim " << i;
+      EXPECT_EQ(side[i].bossHitPoint, one[i].bossHitPoint) << c.label << ", aim " << i;
+      EXPECT_EQ(side[i].seconds, one[i].seconds) << c.label << ", aim " << i;
+      EXPECT_EQ(side[i].waitSeconds, one[i].waitSeconds) << c.label << ", aim " << i;
+      EXPECT_EQ(side[i].joinFrames, one[i].joinFrames) << c.label << ", aim " << i;
+      ASSERT_EQ(side[i].path.size(), one[i].path.size()) << c.label << ", aim " << i;
+      for (size_t f = 0; f < one[i].path.size(); ++f)
+        ASSERT_TRUE(same(side[i].path[f], one[i].path[f])) << c.label << ", aim " << i << ", frame " << f;
+      ASSERT_EQ(side[i].ending.size(), one[i].ending.size()) << c.label << ", aim " << i;
+      for (size_t k = 0; k < one[i].ending.size(); ++k)
+        EXPECT_TRUE(same(side[i].ending[k], one[i].ending[k])) << c.label << ", aim " << i << ", child " << k;
+    }
+  }
+}
+
 TEST_F(Solver, WinningTimesAndTheAimsThatWinAtEveryMoment) {
   auto turn = [](const char* outcomes, std::vector<float> seconds) {
     std::vector<StageSolver::Launch> launches;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Time.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
 namespace sp {
@@ -23,6 +24,15 @@ SceneObject* FindByName(SceneObject& under, std::string_view name) {
   }
   return nullptr;
 }
+// Whether a collider sits on `o` or anywhere below it (the parts the animator moves).
+bool CarriesCollider(SceneObject& o) {
+  for (const auto& c : o.components())
+    if (c->AsCollider()) return true;
+  for (size_t i = 0; i < o.childCount(); ++i)
+    if (CarriesCollider(*o.child(i))) return true;
+  return false;
+}
+
 }  // namespace
 
 void Animator::UseClips(std::function<std::unique_ptr<AnimationClips>()> make) { Maker() = std::move(make); }
@@ -91,6 +101,7 @@ void Animator::Bind() {
     }
   };
   bind(root_, self.parent() ? &self : nullptr);
+  movesColliders_ = CarriesCollider(self);
   parts_.clear();
   if (clips_)
     for (const char* name : clips_->partNames()) bind(parts_.emplace_back(), FindByName(self, name));
@@ -117,6 +128,9 @@ void Animator::RestorePose() {
 void Animator::Animate(float seconds) {
   if (!bound_) Bind();
   if (!clips_) return;
+  // A pose that nobody sees and that moves no collider changes nothing: the clips read only this
+  // animator's own parameters.
+  if (!movesColliders_ && gameObject().scene().unseen()) return;
   clips_->Advance(*this, seconds);
   if (clips_->Moving()) {
     PartOffset root;

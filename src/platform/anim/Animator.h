@@ -54,7 +54,8 @@ class Animator : public Component {
   // How many times Rebind has run (tests of the play reset read it).
   int rebindCount() const { return rebinds_; }
 
-  // Advances the clips by `seconds` and poses the parts (LateUpdate does this each frame).
+  // Advances the clips by `seconds` and poses the parts (LateUpdate does this each frame). In an
+  // unseen scene (a Sandbox's) it does nothing unless a collider was under it when it bound.
   void Animate(float seconds);
 
   void LateUpdate() override;
@@ -78,7 +79,9 @@ class Animator : public Component {
   std::unique_ptr<AnimationClips> clips_;
   bool bound_ = false;
   bool posed_ = false;  // the parts are off their rest pose
-  Bound root_;          // empty when the animator's object is a root
+  // A collider under the animator when it bound: its pose then matters even where it is unseen.
+  bool movesColliders_ = false;
+  Bound root_;  // empty when the animator's object is a root
   std::vector<Bound> parts_;
   std::vector<PartOffset> offsets_;  // the pose of the frame, reused
 };

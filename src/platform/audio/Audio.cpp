@@ -44,6 +44,8 @@ struct State {
   double owedFrames = 0;           // of the WAV file, carried from frame to frame
   int hook = 0;
   std::set<std::string, std::less<>> missing;  // paths already reported
+  int framesEnded = 0;
+  int nextToMake = 0;  // the output's sounds made ahead of their first play, in bank order
 };
 
 // The sounds the game plays, in name order; filled at static initialisation.
@@ -91,14 +93,18 @@ void PullLive(void* user, float* out, int frames) {
   static_cast<std::unique_ptr<Mixer>*>(user)->get()->Render(out, frames);
 }
 
-std::vector<Mixer::Clip> Clips(const SoundBank& bank) {
-  std::vector<Mixer::Clip> clips;
-  for (int i = 0; i < bank.size(); ++i) {
-    const auto& s = bank.at(i).samples;
-    clips.push_back(
-        {s.data(), static_cast<uint32_t>(s.size()), SoundBank::kSampleRate, bank.at(i).ducksMusic});
+// The samples of sound `id`, made on its first call: false for a sound that cannot be made (its
+// samples would pass full scale), the fault written once and counted at every call.
+bool ClipOf(State& s, int id, Mixer::Clip& clip) {
+  try {
+    const SoundBank::Sound& sound = s.bank.Make(id);
+    clip = {sound.samples.data(), static_cast<uint32_t>(sound.samples.size()), SoundBank::kSampleRate,
+            sound.ducksMusic};
+    return true;
+  } catch (const ContentError& e) {
+    RunFaults::Content(e.what());
+    return false;
   }
-  return clips;
 }
 
 // End of a frame: a press resumes a waiting output; the frame's share of the mix goes to
@@ -108,6 +114,15 @@ void EndOfFrame() {
   // A press wakes an output that waits for one: before the first touch, and again after the
   // browser held it (an interruption such as a call, on iOS).
   if (Input::GetPointerDown() && AudioDevice::IsOpen() && !AudioDevice::Pulling()) AudioDevice::Resume();
+  // While the output plays, one sound not yet made is made at the end of each frame after the
+  // first (a few milliseconds at most, in the quiet frames of the title screen): a fanfare's first
+  // play then finds its samples ready instead of making them in the frame it is heard.
+  ++s.framesEnded;
+  if (s.live && AudioDevice::Pulling() && !gMuted && s.framesEnded > 1) {
+    while (s.nextToMake < s.bank.size() && s.bank.Made(s.nextToMake)) ++s.nextToMake;
+    Mixer::Clip unused;
+    if (s.nextToMake < s.bank.size()) ClipOf(s, s.nextToMake++, unused);
+  }
   if (!s.offline) return;
   s.owedFrames += static_cast<double>(Time::UnscaledDeltaTime()) * kFileRate;
   int frames = static_cast<int>(std::floor(s.owedFrames));
@@ -166,7 +181,7 @@ bool Require(std::string_view path) {
 void Start(const Settings& settings) {
   Halt();
   auto state = std::make_unique<State>();
-  state->bank = SoundBank::Load();  // raises before anything else changes
+  state->bank = SoundBank::Read();  // raises before anything else changes; no sound is made yet
   for (const std::string& path : Required())
     if (state->bank.Find(path) < 0)
       throw ContentError(std::string(SoundRecipes::kResource) + ".json: no sound '" +
@@ -182,12 +197,12 @@ void Start(const Settings& settings) {
     // rate is known, and the output pulls only after Start.
     const int rate = AudioDevice::Open(SoundBank::kSampleRate, PullLive, &state->live);
     if (rate > 0) {
-      state->live = std::make_unique<Mixer>(Clips(state->bank), rate);
+      state->live = std::make_unique<Mixer>(rate);
       AudioDevice::Start();
     }
   }
   if (gMix.IsOpen()) {
-    state->offline = std::make_unique<Mixer>(Clips(state->bank), kFileRate);
+    state->offline = std::make_unique<Mixer>(kFileRate);
     state->block.assign(static_cast<size_t>(kMaxBlockFrames) * 2, 0.0f);
   }
   gState = std::move(state);
@@ -221,13 +236,19 @@ void Play(std::string_view path, float gain, float pitch, float pan, float delay
   double& last = s.lastStart[static_cast<size_t>(id)];
   if (std::fabs(at - last) < s.bank.at(id).cooldown) return;
   last = at;
+  // The samples are made only for a mixer that will play them: a run nobody hears makes none.
+  const bool live = s.live && AudioDevice::Pulling();
+  Mixer::Command c{.kind = Mixer::Command::Kind::Play};
+  if ((live || s.offline) && !ClipOf(s, id, c.clip)) return;
   const SoundBank::Sound& sound = s.bank.at(id);
   if (sound.varySemitones > 0) pitch *= std::exp2(s.variation.Next() * sound.varySemitones / 12);
   if (sound.varyDecibels > 0) gain *= std::pow(10.0f, s.variation.Next() * sound.varyDecibels / 20);
 
-  Mixer::Command c{Mixer::Command::Kind::Play, static_cast<uint16_t>(id), gain, pitch, pan};
+  c.gain = gain;
+  c.pitch = pitch;
+  c.pan = pan;
   c.delay = delay;
-  if (s.live && AudioDevice::Pulling()) s.live->Submit(c);
+  if (live) s.live->Submit(c);
   if (s.offline) s.offline->Submit(c);
   if (gRecord) {
     std::string line = std::to_string(Time::FrameCount());
@@ -248,17 +269,18 @@ void Play(std::string_view path, float gain, float pitch, float pan, float delay
   }
 }
 
-void StopAll() { SendToBoth({Mixer::Command::Kind::StopAll, 0, 0, 1, 0}); }
+void StopAll() { SendToBoth({.kind = Mixer::Command::Kind::StopAll}); }
 
 void PlayMusic(int index) {
   if (!gState || gMuted || gSilence > 0 || gState->music.size() == 0) return;
   State& s = *gState;
   const int count = s.music.size();
   index = ((index % count) + count) % count;
+  s.playingMusic = index;
+  if (!s.live && !s.offline) return;  // nobody hears it: its samples are not made
   auto& track = s.tracks[static_cast<size_t>(index)];
   if (!track) track = std::make_unique<sp::MusicTrack>(s.music.Build(index));
-  s.playingMusic = index;
-  Mixer::Command c{Mixer::Command::Kind::Music};
+  Mixer::Command c{.kind = Mixer::Command::Kind::Music};
   c.track = track.get();
   SendToBoth(c);
 }
@@ -266,7 +288,7 @@ void PlayMusic(int index) {
 void StopMusic() {
   if (!gState || gSilence > 0) return;
   gState->playingMusic = -1;
-  SendToBoth({Mixer::Command::Kind::StopMusic});
+  SendToBoth({.kind = Mixer::Command::Kind::StopMusic});
 }
 
 int PlayingMusic() { return gState ? gState->playingMusic : -1; }
@@ -276,7 +298,7 @@ float DeepestLimiterGain() {
   return gState && gState->offline ? gState->offline->DeepestLimiterGain() : 1.0f;
 }
 
-void SetMasterGain(float gain) { SendToBoth({Mixer::Command::Kind::MasterGain, 0, gain, 1, 0}); }
+void SetMasterGain(float gain) { SendToBoth({.kind = Mixer::Command::Kind::MasterGain, .gain = gain}); }
 
 bool Has(std::string_view path) { return gState && gState->bank.Find(path) >= 0; }
 

@@ -14,7 +14,7 @@
 //   Audio.*           this front: start a sound, the mute switch, the --audio-out and --audio-log files
 //   SoundRecipe.*     how a sound is made, read from the sounds file
 //   SoundSynth.*      a recipe turned into samples
-//   SoundBank.*       every sound of the game, made at start-up
+//   SoundBank.*       every sound of the game: the recipes read at start, each made on its first play
 //   Mixer.*           the voices that play the bank's sounds
 //   AudioDevice.*, AudioDevice_web.cpp, SdlAudioOutput.*  the system's sound output
 //   SpscQueue.h       the lock-free ring from the game thread to the audio thread
@@ -44,13 +44,17 @@ struct Settings {
 // one-line `error`.
 bool OpenFiles(const std::string& mixFile, const std::string& recordFile, std::string& error);
 
-// Makes every sound from "Audio/Sounds" and reads the music's patterns from "Audio/Music" (a
-// broken recipe or pattern, or a sound Require'd that is not there, raises its ContentError; a
-// track's samples are made only when it is first played, so starting costs no more than the
-// sounds), opens the
-// output when asked, and joins the frame loop: at the end of each frame the frame's share of the
-// mix goes to the WAV file, and a press of the pointer resumes an output that waits for one
-// (browsers: before the first touch, and after an interruption).
+// Reads the sounds' recipes from "Audio/Sounds" and the music's patterns from "Audio/Music" (a
+// broken recipe or pattern, or a sound Require'd that is not there, raises its ContentError),
+// opens the output when asked, and joins the frame loop: at the end of each frame the frame's
+// share of the mix goes to the WAV file, and a press of the pointer resumes an output that waits
+// for one (browsers: before the first touch, and after an interruption). No samples are made
+// here: a sound's are made on its first play and a track's on its first play, and only when a
+// mixer will play them (the output, or the WAV file), so a muted run, or one headless without
+// --audio-out, makes none. While the output plays, the sounds not played yet are made one a frame
+// after the first frame, so that a first play rarely makes its own. A sound whose samples would
+// pass full scale is a content fault of the run when it is made (written once, counted; it plays
+// nothing).
 void Start(const Settings& settings);
 // Declares a sound the game plays, by its path ("Audio/Join"): Start then refuses recipes that
 // lack it, with a ContentError naming it, as a scene that names a missing template is refused.
@@ -94,7 +98,7 @@ void PopSilence();
 // Whether a silence is held now (what happens in a simulation is not the game's own).
 bool Silenced();
 
-// The sounds made at Start (null before).
+// The sounds read at Start (null before); a sound's samples are there once it has played.
 const SoundBank* Bank();
 
 // The lowest gain the limiter has applied to the mix rendered for the file (--audio-out) since

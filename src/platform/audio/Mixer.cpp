@@ -16,9 +16,8 @@ Mixer::Voice* Mixer::Pick(std::array<Voice, N>& voices) {
   return pick;
 }
 
-Mixer::Mixer(std::vector<Clip> clips, int outputRate)
-    : clips_(std::move(clips)),
-      rate_(outputRate > 0 ? outputRate : 48000),
+Mixer::Mixer(int outputRate)
+    : rate_(outputRate > 0 ? outputRate : 48000),
       fadeFrames_(std::max(1, static_cast<int>(kStopFade * rate_))),
       duckStep_((1 - kDuckGain) / (kDuckTime * static_cast<float>(rate_))),
       fadeStep_(1 / (kMusicFade * static_cast<float>(rate_))),
@@ -32,7 +31,8 @@ Mixer::Mixer(std::vector<Clip> clips, int outputRate)
 }
 
 bool Mixer::Submit(const Command& command) {
-  if (command.kind == Command::Kind::Play && command.clip >= clips_.size()) return false;
+  if (command.kind == Command::Kind::Play && (!command.clip.samples || command.clip.length == 0))
+    return false;
   if (command.kind == Command::Kind::Music && !command.track) return false;
   return queue_.Push(command);
 }
@@ -74,8 +74,7 @@ void Mixer::Apply(const Command& c) {
 }
 
 void Mixer::Start(const Command& c) {
-  const Clip& clip = clips_[c.clip];
-  if (!clip.samples || clip.length == 0) return;
+  const Clip& clip = c.clip;
   Voice* voice = Pick(voices_);
   if (voice->samples) {
     // Taken while it still plays: it fades out beside the new sound rather than stop dead.

@@ -6,10 +6,11 @@
 // Two threads meet here. The game thread only calls Submit, which puts a command in a lock-free
 // ring; the thread that wants samples (the audio device's callback, or the game thread itself
 // when the mix is rendered to a file) calls Render, which first takes the waiting commands. Render
-// never allocates, locks or waits: everything it touches was made before the first call.
+// never allocates, locks or waits: everything it touches was made before it was handed over.
 //
-// The sounds' samples are borrowed: the clips given to the constructor, and every music track
-// handed in a command, must outlive the mixer.
+// The sounds' samples are borrowed: every clip and music track handed in a command must outlive
+// the mixer. A command carries its clip, so a sound can be made after the mixer (on its first
+// play): the ring hands its samples to the rendering thread complete.
 
 #include <array>
 #include <cstdint>
@@ -41,7 +42,8 @@ class Mixer {
   static constexpr float kDuckTime = 0.08f;
   static constexpr float kMusicFade = 0.6f;
 
-  // Samples of one sound: mono, `sampleRate` a second, borrowed for the mixer's lifetime.
+  // Samples of one sound: mono, `sampleRate` a second, borrowed for the mixer's lifetime and
+  // never changed once handed over.
   struct Clip {
     const float* samples = nullptr;
     uint32_t length = 0;
@@ -52,7 +54,7 @@ class Mixer {
   struct Command {
     enum class Kind : uint8_t { Play, StopAll, MasterGain, Music, StopMusic };
     Kind kind = Kind::Play;
-    uint16_t clip = 0;                  // Play: the index into the clips
+    Clip clip = {};                     // Play: the sound
     float gain = 1;                     // Play: the voice's level; MasterGain: the master level
     float pitch = 1;                    // Play: 2 plays an octave up and twice as fast
     float pan = 0;                      // Play: −1 left, 0 centre, 1 right
@@ -60,11 +62,11 @@ class Mixer {
     const MusicTrack* track = nullptr;  // Music: fades to this track from its start
   };
 
-  Mixer(std::vector<Clip> clips, int outputRate);
+  explicit Mixer(int outputRate);
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;
 
-  // Game thread. False when the ring is full (the command is dropped) or the clip is unknown.
+  // Game thread. False when the ring is full (the command is dropped) or the clip has no samples.
   bool Submit(const Command& command);
 
   // The rendering thread: `frames` stereo frames (left, right, left, ...) into `out`.
@@ -102,7 +104,6 @@ class Mixer {
   void StartNotes(int frames);
   void Limit(float* out, int frames);
 
-  std::vector<Clip> clips_;
   int rate_;
   int fadeFrames_;
   SpscQueue<Command, 256> queue_;

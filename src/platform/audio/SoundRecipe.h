@@ -82,8 +82,8 @@ inline constexpr const char* kResource = "Audio/Sounds";
 inline constexpr const char* kPathPrefix = "Audio/";
 inline constexpr int kMaxLayers = 8;
 inline constexpr float kMaxSeconds = 8;
-// All the sounds are made at the start and kept: these bound the time and memory that takes
-// (a minute of sound is 11 MB of samples), some ten times what the game's own sounds need.
+// Every sound made is kept for the run: these bound the time and memory that takes (a minute of
+// sound is 11 MB of samples), some ten times what the game's own sounds need.
 inline constexpr int kMaxSounds = 100;
 inline constexpr float kMaxTotalSeconds = 60;
 

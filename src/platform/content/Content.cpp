@@ -48,7 +48,7 @@ class JsonFieldReader final : public Fields {
   void CheckAllUsed() {
     const Frame& f = stack_.back();
     for (auto it = f.json->begin(); it != f.json->end(); ++it)
-      if (it.key() != "type" && !f.used.count(it.key()))
+      if (it.key() != "type" && std::find(f.used.begin(), f.used.end(), &it.key()) == f.used.end())
         Fail(where_, place_, "unknown field '" + it.key() + "' of " + type_);
   }
 
@@ -80,21 +80,24 @@ class JsonFieldReader final : public Fields {
   }
   void Field(std::string_view n, Vector2& v) override {
     Read(n, [&](const Json& j) {
-      auto a = Numbers(j, n, 2);
+      float a[2];
+      NumbersInto(j, n, a, 2);
       v = {a[0], a[1]};
     });
   }
   void Field(std::string_view n, Vector3& v) override {
     Read(n, [&](const Json& j) {
-      auto a = Numbers(j, n, 3);
+      float a[3];
+      NumbersInto(j, n, a, 3);
       v = {a[0], a[1], a[2]};
     });
   }
   void Field(std::string_view n, Color& v) override {
     Read(n, [&](const Json& j) {
       Expect(j.is_array() && (j.size() == 3 || j.size() == 4), n, "a colour [r, g, b] or [r, g, b, a]");
-      auto a = Numbers(j, n, j.size());
-      v = {a[0], a[1], a[2], a.size() > 3 ? a[3] : 1.0f};
+      float a[4] = {0, 0, 0, 1};
+      NumbersInto(j, n, a, j.size());
+      v = {a[0], a[1], a[2], a[3]};
     });
   }
   void Field(std::string_view n, std::vector<float>& v) override {
@@ -118,7 +121,8 @@ class JsonFieldReader final : public Fields {
       Expect(j.is_array(), n, "a list of [x, y, z]");
       v.clear();
       for (const auto& e : j) {
-        auto a = Numbers(e, n, 3);
+        float a[3];
+        NumbersInto(e, n, a, 3);
         v.push_back({a[0], a[1], a[2]});
       }
     });
@@ -162,12 +166,12 @@ class JsonFieldReader final : public Fields {
  protected:
   bool BeginGroup(std::string_view n) override {
     const Frame& f = stack_.back();
-    auto it = f.json->find(std::string(n));
-    stack_.back().used.insert(std::string(n));
+    auto it = f.json->find(n);
     if (it == f.json->end()) {
       stack_.push_back({&Empty(), {}});
       return true;  // absent: defaults stay; fields read nothing
     }
+    stack_.back().used.push_back(&it.key());
     if (!it->is_object()) Fail(where_, place_, std::string(n) + " of " + type_ + " must be an object");
     stack_.push_back({&*it, {}});
     return true;
@@ -180,7 +184,7 @@ class JsonFieldReader final : public Fields {
  private:
   struct Frame {
     const Json* json;
-    std::set<std::string> used;
+    std::vector<const std::string*> used;  // the keys read, as they stand in the object
   };
   static const Json& Empty() {
     static const Json e = Json::object();
@@ -189,24 +193,28 @@ class JsonFieldReader final : public Fields {
   template <typename F>
   void Read(std::string_view n, F&& f) {
     Frame& fr = stack_.back();
-    auto it = fr.json->find(std::string(n));
+    auto it = fr.json->find(n);
     if (it == fr.json->end()) return;
-    fr.used.insert(std::string(n));
+    fr.used.push_back(&it.key());
     f(*it);
   }
   void Expect(bool ok, std::string_view n, const char* what) {
     if (!ok) Fail(where_, place_, "field '" + std::string(n) + "' of " + type_ + " must be " + what);
   }
-  std::vector<float> Numbers(const Json& j, std::string_view n, size_t count) {
+  // The `count` numbers of the array `j` into `out`.
+  void NumbersInto(const Json& j, std::string_view n, float* out, size_t count) {
     Expect(j.is_array() && j.size() == count, n,
            count == 2   ? "[x, y]"
            : count == 3 ? "[x, y, z]"
                         : "a list of numbers");
-    std::vector<float> out;
     for (const auto& e : j) {
       Expect(e.is_number(), n, "a list of numbers");
-      out.push_back(e.get<float>());
+      *out++ = e.get<float>();
     }
+  }
+  std::vector<float> Numbers(const Json& j, std::string_view n, size_t count) {
+    std::vector<float> out(count);
+    NumbersInto(j, n, out.data(), count);
     return out;
   }
 
@@ -350,7 +358,7 @@ void ApplyPlacement(const TemplateNode& n, SceneObject* o, bool overridesOnly) {
 // Every template that the nodes name is there, so that a stage loaded late cannot fail on one.
 void CheckTemplatesExist(const std::vector<TemplateNode>& nodes, const std::string& where) {
   for (const TemplateNode& n : nodes) {
-    if (!n.templatePath.empty() && !Resources::Find(n.templatePath, ".json"))
+    if (!n.templatePath.empty() && !Content::FindTemplate(n.templatePath))
       Fail(where, n.place, "missing template '" + n.templatePath + "'");
     CheckTemplatesExist(n.children, where);
   }
@@ -360,9 +368,9 @@ SceneObject* BuildNode(const TemplateNode& n, Scene& scene, SceneObject* parent,
   if (!n.templatePath.empty()) {
     if (++st.depth > TemplateExpansion::kMaxNesting)
       Fail(st.t->where, n.place, "templates nest too deeply (a template includes itself?)");
-    if (!Resources::Find(n.templatePath, ".json"))
-      Fail(st.t->where, n.place, "missing template '" + n.templatePath + "'");
-    const Template& inner = Content::LoadTemplate(n.templatePath);
+    const Template* found = Content::FindTemplate(n.templatePath);
+    if (!found) Fail(st.t->where, n.place, "missing template '" + n.templatePath + "'");
+    const Template& inner = *found;
     if (inner.roots.size() != 1)
       Fail(st.t->where, n.place, "'" + n.templatePath + "' is a scene, not a template");
     BuildState innerState{&inner, {}, st.depth};
@@ -408,14 +416,27 @@ void ResolveRefs(SceneObject* root, BuildState& st) {
 
 namespace Content {
 
-const Template& LoadTemplate(std::string_view resourcePath) {
-  auto it = Cache().find(resourcePath);
-  if (it != Cache().end()) return *it->second;
-  std::string text = Resources::ReadText(resourcePath, ".json");
+namespace {
+// The template at `resourcePath` from its file's text, kept in the cache.
+const Template& Parsed(std::string_view resourcePath, const std::string& text) {
   auto t = ParseTemplate(text, std::string(resourcePath) + ".json");
   const Template& ref = *t;
   Cache()[std::string(resourcePath)] = std::move(t);
   return ref;
+}
+}  // namespace
+
+const Template& LoadTemplate(std::string_view resourcePath) {
+  auto it = Cache().find(resourcePath);
+  if (it != Cache().end()) return *it->second;
+  return Parsed(resourcePath, Resources::ReadText(resourcePath, ".json"));
+}
+
+const Template* FindTemplate(std::string_view resourcePath) {
+  auto it = Cache().find(resourcePath);
+  if (it != Cache().end()) return it->second.get();
+  if (!Resources::Find(resourcePath, ".json")) return nullptr;
+  return &LoadTemplate(resourcePath);
 }
 
 SceneObject* Build(const Template& t, Scene& scene, SceneObject* parent) {
@@ -483,11 +504,16 @@ void ValidateAll() {
     if (!fs::is_directory(folder, ec)) continue;
     for (const std::string& rel : JsonFiles(folder)) {
       // Only templates and scenes are validated here; settings files have their own readers.
-      std::string text = Resources::ReadText(rel, ".json");
-      if (text.find("\"object") == std::string::npos) continue;
-      const Template& t = LoadTemplate(rel);
-      CheckTemplatesExist(t.roots, t.where);
-      TemplateExpansion::CountObjects(t);
+      // A file already loaded as a template is one; any other is read once and parsed from that.
+      auto cached = Cache().find(rel);
+      const Template* t = cached != Cache().end() ? cached->second.get() : nullptr;
+      if (!t) {
+        const std::string text = Resources::ReadText(rel, ".json");
+        if (text.find("\"object") == std::string::npos) continue;
+        t = &Parsed(rel, text);
+      }
+      CheckTemplatesExist(t->roots, t->where);
+      TemplateExpansion::CountObjects(*t);
     }
   }
 }

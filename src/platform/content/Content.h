@@ -39,6 +39,9 @@ namespace Content {
 
 // The parsed template at a resource path, cached after the first load.
 const Template& LoadTemplate(std::string_view resourcePath);
+// The same, or null when no file is at the path; a template already loaded is not looked for
+// again (a stage names the same few templates hundreds of times).
+const Template* FindTemplate(std::string_view resourcePath);
 // Builds a template quietly (no callbacks) under `parent` and returns its root; the caller wakes it.
 SceneObject* Build(const Template& t, Scene& scene, SceneObject* parent);
 // Builds the roots of a scene file quietly.

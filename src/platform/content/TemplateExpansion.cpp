@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/content/Content.h"
-#include "platform/content/Resources.h"
 #include "platform/content/TemplateTree.h"
 #include "platform/core/ContentError.h"
 
@@ -61,9 +60,9 @@ class Counter {
     if (node.templatePath.empty()) {
       size.objects = 1;
     } else {
-      if (!Resources::Find(node.templatePath, ".json"))
-        Fail(in.where, node.place, "missing template '" + node.templatePath + "'");
-      const Template& inner = Content::LoadTemplate(node.templatePath);
+      const Template* found = Content::FindTemplate(node.templatePath);
+      if (!found) Fail(in.where, node.place, "missing template '" + node.templatePath + "'");
+      const Template& inner = *found;
       if (inner.roots.size() != 1)
         Fail(in.where, node.place, "'" + node.templatePath + "' is a scene, not a template");
       size.Add(Measure(inner), 1);

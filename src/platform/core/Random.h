@@ -15,7 +15,7 @@ float Range(float min, float max);
 // Uniform integer in [min, maxExclusive); min when the range is empty.
 int Range(int min, int maxExclusive);
 
-// The generator's whole state as text, so that a simulation run beside the game (Sandbox) can
+// The generator's whole state as bytes, so that a simulation run beside the game (Sandbox) can
 // draw numbers and then put the game's sequence back exactly where it was.
 std::string SaveState();
 void RestoreState(const std::string& state);

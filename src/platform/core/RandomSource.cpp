@@ -1,6 +1,7 @@
 #include "platform/core/RandomSource.h"
 
-#include <sstream>
+#include <cstring>
+#include <type_traits>
 
 namespace sp {
 
@@ -46,15 +47,18 @@ int RandomSource::Range(int min, int maxExclusive) {
   return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(Below(span)));
 }
 
+// The engine's own bytes: writing it out as text and reading it back (the standard's form) cost
+// more than the rest of a look-ahead's sandbox put together.
+static_assert(std::is_trivially_copyable_v<std::mt19937_64>);
+
 std::string RandomSource::SaveState() const {
-  std::ostringstream out;
-  out << engine_;
-  return out.str();
+  std::string out(sizeof engine_, '\0');
+  std::memcpy(out.data(), &engine_, sizeof engine_);
+  return out;
 }
 
 void RandomSource::RestoreState(const std::string& state) {
-  std::istringstream in(state);
-  in >> engine_;
+  if (state.size() == sizeof engine_) std::memcpy(&engine_, state.data(), sizeof engine_);
 }
 
 }  // namespace sp

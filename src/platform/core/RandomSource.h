@@ -32,7 +32,8 @@ class RandomSource {
   // Uniform in [0, n) for n > 0, without bias; 0 for n = 0.
   uint64_t Below(uint64_t n);
 
-  // The whole state as text, to put a sequence back exactly where it was (in the same build).
+  // The whole state as bytes, to put a sequence back exactly where it was (in the same build); a
+  // state of another size is ignored.
   std::string SaveState() const;
   void RestoreState(const std::string& state);
 

@@ -49,6 +49,11 @@ class Scene {
   static bool HasCurrent();
   void MakeCurrent();
 
+  // A scene that is never drawn (a Sandbox's): work that only shows may be left out in it, where
+  // nothing else can depend on it.
+  void SetUnseen(bool unseen) { unseen_ = unseen; }
+  bool unseen() const { return unseen_; }
+
   // ---- objects ----
   // A new empty object, active, at the origin, under `parent` (null: a root).
   SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -170,6 +175,7 @@ class Scene {
   };
   CallbackLists lists_;
   bool snapshotStale_ = true;
+  bool unseen_ = false;
   Scheduler scheduler_;
   Scene* previous_ = nullptr;
 };

@@ -200,7 +200,8 @@ int Main(int argc, char** argv, const StartHook& startGame) {
     Content::ValidateAll();
     ServiceSettings::Current();  // a broken settings file stops the start, as broken content does
     StoreSettings::Current();
-    // The sounds are made here and checked like the rest of the content; no output is no error.
+    // The sounds' recipes are checked here like the rest of the content (the sounds themselves are
+    // made when first played, in a run that is heard); no output is no error.
     Audio::Start(
         {.device = !headless, .muted = o.mute, .seed = static_cast<unsigned>(gSeed ^ (gSeed >> 32))});
     scene->LoadScene(kMainScene);

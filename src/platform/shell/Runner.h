@@ -10,6 +10,8 @@
 //   CommandLine.*     the command line parsed, and its usage
 //   FrameDriver.*, FrameDriver_web.cpp  who drives the frames: a loop, or the browser's page
 //   Sandbox.*         a world apart for simulations that leave the game as it was
+//   ProcessCopies.*, ProcessCopies_web.cpp  copies of the process for work that starts from
+//                     its present state (the look-ahead's launches side by side)
 
 #include <functional>
 

@@ -17,6 +17,7 @@ Sandbox::Sandbox(uint64_t seed, double startTime) : clock_(Time::Save()), random
   Time::Restore(start);
   Random::Seed(seed);
   scene_ = std::make_unique<Scene>();  // current until it goes
+  scene_->SetUnseen(true);
 }
 
 Sandbox::~Sandbox() {

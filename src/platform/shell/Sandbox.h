@@ -6,7 +6,7 @@
 //   - the game clock, the random sequence and the log are put aside: Step advances a clock of its
 //     own from `startTime`, random numbers drawn inside follow `seed`, and no line reaches the
 //     log (errors still do);
-//   - no sound starts;
+//   - no sound starts, and its scene is unseen (Scene::unseen: nothing of it is drawn);
 // and when it goes, its scene is destroyed first (every collider leaves the fresh world), then
 // all of the above is put back. Sandboxes nest; each puts back what it found.
 //

@@ -47,8 +47,14 @@ Rendered Render(Mixer& m, int frames, int block = 512) {
   return r;
 }
 
-Mixer::Command Play(uint16_t clip, float gain = 1, float pitch = 1, float pan = 0) {
-  return {Mixer::Command::Kind::Play, clip, gain, pitch, pan};
+// A sound's samples as the mixer borrows them.
+Mixer::Clip Clip(const std::vector<float>& samples) {
+  return {samples.data(), static_cast<uint32_t>(samples.size()), kRate};
+}
+
+Mixer::Command Play(const std::vector<float>& samples, float gain = 1, float pitch = 1, float pan = 0) {
+  return {
+      .kind = Mixer::Command::Kind::Play, .clip = Clip(samples), .gain = gain, .pitch = pitch, .pan = pan};
 }
 
 // A steady tone of `seconds`: a constant level, so gains can be read straight off the output.
@@ -68,8 +74,8 @@ TEST(Mixer, PanSplitsAVoiceAtConstantPowerAndGainScalesIt) {
                {-1, 1.6f, 0.8f, 0},  // above 1 (up to 4): louder than authored
                {-0.5f, 1, 0.5f * 0.92388f, 0.5f * 0.38268f}};
   for (const Case& c : cases) {
-    Mixer m({{clip.data(), static_cast<uint32_t>(clip.size()), kRate}}, kRate);
-    ASSERT_TRUE(m.Submit(Play(0, c.gain, 1, c.pan)));
+    Mixer m(kRate);
+    ASSERT_TRUE(m.Submit(Play(clip, c.gain, 1, c.pan)));
     const Rendered r = Render(m, 2000);
     EXPECT_NEAR(r.left[1000], c.left, 1e-4f) << c.pan << " " << c.gain;
     EXPECT_NEAR(r.right[1000], c.right, 1e-4f) << c.pan << " " << c.gain;
@@ -84,8 +90,8 @@ TEST(Mixer, PitchPlaysFasterOrSlowerAndTheDeviceRateIsFollowed) {
     size_t length;  // output frames
   } cases[] = {{1, kRate, 4799}, {2, kRate, 2400}, {0.5f, kRate, 9598}, {1, 44100, 4409}};
   for (const Case& c : cases) {
-    Mixer m({{clip.data(), static_cast<uint32_t>(clip.size()), kRate}}, c.outputRate);
-    m.Submit(Play(0, 1, c.pitch));
+    Mixer m(c.outputRate);
+    m.Submit(Play(clip, 1, c.pitch));
     // Heard the limiter's look-ahead late.
     const double late = std::lround(Mixer::kLimiterLookAhead * c.outputRate);
     EXPECT_NEAR(static_cast<double>(Render(m, 12000).Length()), static_cast<double>(c.length) + late, 2)
@@ -96,27 +102,25 @@ TEST(Mixer, PitchPlaysFasterOrSlowerAndTheDeviceRateIsFollowed) {
 
 TEST(Mixer, VoicesAreLimitedAndAFullMixerTakesTheVoiceNearestItsEnd) {
   const std::vector<float> longClip = Flat(0.01f, 1), shortClip = Flat(0.01f, 0.2f);
-  Mixer m({{longClip.data(), static_cast<uint32_t>(longClip.size()), kRate},
-           {shortClip.data(), static_cast<uint32_t>(shortClip.size()), kRate}},
-          kRate);
-  m.Submit(Play(1, 1, 1, 1));  // ends first: the one to go
-  for (int i = 1; i < Mixer::kVoices; ++i) m.Submit(Play(0, 1, 1, -1));
+  Mixer m(kRate);
+  m.Submit(Play(shortClip, 1, 1, 1));  // ends first: the one to go
+  for (int i = 1; i < Mixer::kVoices; ++i) m.Submit(Play(longClip, 1, 1, -1));
   Render(m, 100);
   EXPECT_EQ(m.ActiveVoices(), Mixer::kVoices);
-  m.Submit(Play(0, 1, 1, 1));
+  m.Submit(Play(longClip, 1, 1, 1));
   const Rendered r = Render(m, kRate / 2);
   EXPECT_EQ(m.ActiveVoices(), Mixer::kVoices);
   // Every long sound on the left plays on; the new one sounds on the right after the short one
   // would have ended.
   EXPECT_NEAR(r.left[20000], 0.01f * (Mixer::kVoices - 1), 1e-4f);
   EXPECT_NEAR(r.right[20000], 0.01f, 1e-4f);
-  EXPECT_FALSE(m.Submit(Play(2))) << "an unknown clip";
+  EXPECT_FALSE(m.Submit(Play(std::vector<float>{}))) << "a clip without samples";
 }
 
 TEST(Mixer, StopAllFadesEveryVoiceOutQuickly) {
   const std::vector<float> clip = Flat(0.2f, 1);
-  Mixer m({{clip.data(), static_cast<uint32_t>(clip.size()), kRate}}, kRate);
-  for (int i = 0; i < 3; ++i) m.Submit(Play(0));
+  Mixer m(kRate);
+  for (int i = 0; i < 3; ++i) m.Submit(Play(clip));
   Render(m, 1000);
   m.Submit({Mixer::Command::Kind::StopAll});
   const Rendered r = Render(m, 2000);
@@ -130,27 +134,25 @@ TEST(Mixer, StopAllFadesEveryVoiceOutQuickly) {
 
 TEST(Mixer, TheLimiterHoldsAPileOfSoundsUnderTheCeilingAndGivesTheLevelBack) {
   const std::vector<float> loud = Flat(0.8f, 0.3f), quiet = Flat(0.1f, 2);
-  Mixer m({{loud.data(), static_cast<uint32_t>(loud.size()), kRate},
-           {quiet.data(), static_cast<uint32_t>(quiet.size()), kRate}},
-          kRate);
-  m.Submit(Play(1, 1, 1, -1));
-  for (int i = 0; i < 10; ++i) m.Submit(Play(0, 1, 1, -1));  // 8.1 on the left
+  Mixer m(kRate);
+  m.Submit(Play(quiet, 1, 1, -1));
+  for (int i = 0; i < 10; ++i) m.Submit(Play(loud, 1, 1, -1));  // 8.1 on the left
   const Rendered r = Render(m, kRate);
   EXPECT_LE(r.Peak(), Mixer::kCeiling);
   EXPECT_NEAR(r.left[1000], Mixer::kCeiling, 1e-3f) << "held at the ceiling, not silenced";
   // A second after the pile ended the quiet sound is back near its own level.
   EXPECT_NEAR(r.left[kRate - 1], 0.1f, 0.005f);
   // The master gain scales the whole mix.
-  m.Submit({Mixer::Command::Kind::MasterGain, 0, 0.5f});
+  m.Submit({.kind = Mixer::Command::Kind::MasterGain, .gain = 0.5f});
   EXPECT_NEAR(Render(m, 1000).left[999], 0.05f, 0.003f);
-  m.Submit({Mixer::Command::Kind::MasterGain, 0, 3});  // above 1 (up to 4) too
+  m.Submit({.kind = Mixer::Command::Kind::MasterGain, .gain = 3});  // above 1 (up to 4) too
   EXPECT_NEAR(Render(m, 1000).left[999], 0.3f, 0.015f);
 }
 
 TEST(Mixer, ADelayedSoundStartsLaterAndATakenVoiceFadesInsteadOfStopping) {
   const std::vector<float> clip = Flat(0.01f, 1);
-  Mixer m({{clip.data(), static_cast<uint32_t>(clip.size()), kRate}}, kRate);
-  Mixer::Command later = Play(0);
+  Mixer m(kRate);
+  Mixer::Command later = Play(clip);
   later.delay = 0.1f;
   m.Submit(later);
   const Rendered r = Render(m, kRate / 5);
@@ -160,10 +162,10 @@ TEST(Mixer, ADelayedSoundStartsLaterAndATakenVoiceFadesInsteadOfStopping) {
 
   // Every voice busy: the new sound takes one, and the sound it had fades out over a few
   // milliseconds beside it: no frame steps by more than a fade's share.
-  Mixer full({{clip.data(), static_cast<uint32_t>(clip.size()), kRate}}, kRate);
-  for (int i = 0; i < Mixer::kVoices; ++i) full.Submit(Play(0, 1, 1, -1));
+  Mixer full(kRate);
+  for (int i = 0; i < Mixer::kVoices; ++i) full.Submit(Play(clip, 1, 1, -1));
   Render(full, 1000);
-  full.Submit(Play(0, 1, 1, 1));
+  full.Submit(Play(clip, 1, 1, 1));
   const Rendered taken = Render(full, 2000);
   const float fadeStep = 0.01f / (Mixer::kStopFade * kRate);
   for (size_t i = 1; i < taken.left.size(); ++i)
@@ -177,12 +179,10 @@ TEST(Mixer, ADelayedSoundStartsLaterAndATakenVoiceFadesInsteadOfStopping) {
 // output never passes the ceiling and the pile is not let through for a moment first.
 TEST(Mixer, TheLimiterLooksAheadAndRampsItsGainDown) {
   const std::vector<float> loud = Flat(0.5f, 0.2f), quiet = Flat(0.1f, 1);
-  Mixer m({{loud.data(), static_cast<uint32_t>(loud.size()), kRate},
-           {quiet.data(), static_cast<uint32_t>(quiet.size()), kRate}},
-          kRate);
-  m.Submit(Play(1, 1, 1, -1));
+  Mixer m(kRate);
+  m.Submit(Play(quiet, 1, 1, -1));
   Rendered r = Render(m, 480);
-  for (int i = 0; i < 5; ++i) m.Submit(Play(0, 1, 1, -1));
+  for (int i = 0; i < 5; ++i) m.Submit(Play(loud, 1, 1, -1));
   const Rendered pile = Render(m, kRate / 2);
   r.left.insert(r.left.end(), pile.left.begin(), pile.left.end());
   r.right.insert(r.right.end(), pile.right.begin(), pile.right.end());
@@ -201,17 +201,12 @@ TEST(Mixer, TheLimiterLooksAheadAndRampsItsGainDown) {
 // under full scale, and still loud.
 TEST(Mixer, ThirtyTwoJoinsAtOnceStayUnderFullScale) {
   Resources::SetSearchPath({});
-  const SoundBank bank = SoundBank::Load();
+  SoundBank bank = SoundBank::Read();
   const int join = bank.Find("Audio/Join");
   ASSERT_GE(join, 0);
-  std::vector<Mixer::Clip> clips;
-  for (int i = 0; i < bank.size(); ++i)
-    clips.push_back({bank.at(i).samples.data(), static_cast<uint32_t>(bank.at(i).samples.size()),
-                     SoundBank::kSampleRate});
-  Mixer m(clips, kRate);
+  Mixer m(kRate);
   for (int i = 0; i < 32; ++i)
-    ASSERT_TRUE(
-        m.Submit(Play(static_cast<uint16_t>(join), 1, std::exp2((i % 12) / 12.0f), (i % 5 - 2) * 0.3f)));
+    ASSERT_TRUE(m.Submit(Play(bank.Make(join).samples, 1, std::exp2((i % 12) / 12.0f), (i % 5 - 2) * 0.3f)));
   const Rendered r = Render(m, kRate / 2);
   EXPECT_LT(r.Peak(), 1.0f);
   EXPECT_LE(r.Peak(), Mixer::kCeiling);

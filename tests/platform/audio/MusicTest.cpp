@@ -123,8 +123,9 @@ struct Fixture {
     for (int beat = 0; beat < 4; ++beat) track.notes.push_back({beat * 0.5, 0, 1, 1, -1});  // all left
     track.loopSeconds = 2;
   }
-  Mixer Make() {
-    return Mixer({{fanfare.data(), static_cast<uint32_t>(fanfare.size()), kRate, true}}, kRate);
+  Mixer::Command PlayFanfare() const {
+    return {.kind = Mixer::Command::Kind::Play,
+            .clip = {fanfare.data(), static_cast<uint32_t>(fanfare.size()), kRate, true}};
   }
 };
 
@@ -139,7 +140,7 @@ std::vector<float> Left(Mixer& m, int frames) {
 
 TEST(MixerMusic, ATrackFadesInLoopsAndDucksSixDecibelsUnderAFanfare) {
   Fixture f;
-  Mixer m = f.Make();
+  Mixer m(kRate);
   Mixer::Command play{Mixer::Command::Kind::Music};
   play.track = &f.track;
   ASSERT_TRUE(m.Submit(play));
@@ -155,7 +156,7 @@ TEST(MixerMusic, ATrackFadesInLoopsAndDucksSixDecibelsUnderAFanfare) {
   EXPECT_EQ(m.MusicPlaying(), &f.track);
 
   // The fanfare (centred) ducks the music: by the next beat it is 6 dB down.
-  ASSERT_TRUE(m.Submit({Mixer::Command::Kind::Play, 0, 1, 1, 0}));
+  ASSERT_TRUE(m.Submit(f.PlayFanfare()));
   const std::vector<float> ducked = Left(m, kRate);
   const float fanfareLeft = 0.4f * 0.70711f;
   EXPECT_NEAR(at(ducked, 0.55) - fanfareLeft, 0.1f, 2e-3f) << "the music's beat at half its level";
@@ -177,7 +178,7 @@ TEST(MixerMusic, ANewTrackComesInFromItsStartAndTheSameTrackPlaysOn) {
   Fixture f;
   MusicTrack other = f.track;
   other.notes = {{0.25, 0, 1, 1, -1}};  // one note, a quarter second into its loop
-  Mixer m = f.Make();
+  Mixer m(kRate);
   Mixer::Command play{Mixer::Command::Kind::Music};
   play.track = &f.track;
   m.Submit(play);

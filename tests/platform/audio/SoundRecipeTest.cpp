@@ -8,6 +8,7 @@
 
 #include "platform/audio/SoundBank.h"
 #include "platform/audio/SoundRecipe.h"
+#include "platform/content/Resources.h"
 #include "platform/core/ContentError.h"
 
 namespace sp {
@@ -136,23 +137,50 @@ TEST(SoundRecipe, FaultsNameTheFileAndThePlace) {
   }
 }
 
+// Found when the sound is made: at once for the authoring tool's bank, on the sound's first play
+// for the game's, where the recipes read without it and every later play is refused alike.
 TEST(SoundRecipe, ASoundThatWouldPassFullScaleIsAFaultOfItsRecipe) {
   const std::string loud =
-      R"({ "sounds": { "Boom": { "gain": 2, "layers": [ { "wave": "square", "note": 100 } ] } } })";
+      R"({ "sounds": { "Boom": { "gain": 2, "layers": [ { "wave": "square", "note": 100 } ] },)"
+      R"( "Tap": { "layers": [ { "wave": "sine", "note": 440, "gain": 0.5 } ] } } })";
+  const std::string says = "Audio/Sounds.json: /sounds/Boom: the sound peaks at";
   try {
     SoundBank::FromText(loud, "Audio/Sounds.json");
     ADD_FAILURE() << "no error";
   } catch (const ContentError& e) {
-    EXPECT_NE(std::string(e.what()).find("Audio/Sounds.json: /sounds/Boom: the sound peaks at"),
-              std::string::npos)
-        << e.what();
+    EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();
   }
+  SoundBank read = SoundBank::ReadText(loud, "Audio/Sounds.json");
+  ASSERT_EQ(read.size(), 2);
+  EXPECT_FALSE(read.Made(1));
+  EXPECT_GT(read.Make(1).samples.size(), 0u) << "the other sounds are made";
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      read.Make(0);
+      ADD_FAILURE() << "no error at attempt " << attempt;
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_TRUE(read.at(0).samples.empty()) << "a refused sound keeps no samples to play";
+
   const SoundBank quiet = SoundBank::FromText(
       R"({ "sounds": { "Boom": { "gain": 0.5, "layers": [ { "wave": "square", "note": 100 } ] } } })", "x");
   ASSERT_EQ(quiet.size(), 1);
   EXPECT_EQ(quiet.Find("Audio/Boom"), 0);
   EXPECT_EQ(quiet.Find("Audio/Bang"), -1);
   EXPECT_EQ(quiet.Find("Boom"), -1) << "a sound is known by its resource path";
+}
+
+// The game makes each sound on its first play, so in the order a run plays them: a sound comes
+// out the same whichever were made before it (a render of a run repeats to the byte).
+TEST(SoundRecipe, TheGamesSoundsAreTheSameWhicheverOrderTheyAreMadeIn) {
+  Resources::SetSearchPath({});
+  const SoundBank all = SoundBank::Load();
+  SoundBank backwards = SoundBank::Read();
+  ASSERT_EQ(backwards.size(), all.size());
+  for (int i = backwards.size() - 1; i >= 0; --i)
+    EXPECT_EQ(backwards.Make(i).samples, all.at(i).samples) << all.at(i).path;
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
-// slingparty-tool generate STAGE [--tries N] [--seed S] [--keep K] [--out FILE]
-// slingparty-tool generate STAGE --compose-only [--seed S] [--out FILE]
+// slingparty-tool generate STAGE [--elements LIST] [--tries N] [--seed S] [--keep K] [--out FILE]
+// slingparty-tool generate STAGE --compose-only [--elements LIST] [--seed S] [--out FILE]
 //
 // Composes stages for stage number STAGE from the ready templates (tools/StageComposer.h), one
 // seed after another from S, measures each as "solve all" does (the four delays, the sight check,
-// the careless shot) and keeps those that meet every floor and stand at least a unit away from
-// every other stage's layout. After K keepers (3 unless given) or N seeds (150) it writes the
-// keeper nearest the stage's place in the rising difficulty to FILE (assets/Stage/StageN.json of
-// the built-in assets unless given) and prints its row. Exit 1 when no seed made a keeper.
-// --compose-only writes the composition of seed S unmeasured.
+// the careless shot) and keeps those that meet every floor, stand at least a unit away from every
+// other stage's layout and win in the middle of their window also along aims made from angles.
+// After K keepers (3 unless given) or N seeds (150) it writes the keeper nearest the stage's place
+// in the rising difficulty (easier where the stage brings in a new element) to FILE
+// (assets/Stage/StageN.json of the built-in assets unless given) and prints its row. Exit 1 when
+// no seed made a keeper. --compose-only writes the composition of seed S unmeasured. The stage
+// meets the elements of the schedule (tools/StageElements.h) unless --elements names others
+// ("post-row,crowd") or "none".
 
 #include <unistd.h>
 
@@ -25,6 +28,7 @@
 #include "platform/content/Content.h"
 #include "platform/content/Resources.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/Mathf.h"
 #include "platform/physics/Physics.h"
 #include "qa/StageChecks.h"
 
@@ -43,14 +47,44 @@ float Score(const StageRow& row, const ComposeTargets& t) {
   return std::fabs(row.everyDelay.width - t.window) / t.window + std::fabs(row.win - t.winShare) / t.winShare;
 }
 
+// The aims the floor asks for, in the middle of the window winning at every delay, launched again
+// along directions made from their angles (as a player's drag makes them, not from the solver's
+// turn): a window whose aims win only along the solver's exact directions is luck, not a window.
+bool MiddleHoldsAtEveryDelay(const std::string& path, const StageRow& row) {
+  const int inWindow = static_cast<int>(std::lround(row.everyDelay.width / 0.5f));
+  const int aims = static_cast<int>(std::ceil(Floors::Window(row.stage) / 0.5f - 1e-3f));
+  const float first = row.everyDelay.first + 0.5f * static_cast<float>((inWindow - aims) / 2);
+  for (float delay : kDelays) {
+    StageSolver::Options options;
+    options.delay = delay;
+    for (int i = 0; i < aims; ++i) {
+      const float radians = (first + 0.5f * static_cast<float>(i)) * Mathf::Deg2Rad;
+      if (StageSolver::Simulate(path, {std::sin(radians), 0, std::cos(radians)}, options).outcome !=
+          StageSolver::Outcome::Win)
+        return false;
+    }
+  }
+  return true;
+}
+
 int RunGenerate(const std::vector<std::string>& args) {
   long stage = 0, tries = 150, seed = 1, keep = 3;
   std::string out;
   bool composeOnly = false;
+  std::vector<Element> elements;
+  bool elementsGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--compose-only") {
       composeOnly = true;
+    } else if (a == "--elements") {
+      std::string error;
+      if (i + 1 >= args.size() || !ParseElements(args[i + 1], elements, error)) {
+        Fail("generate: --elements " + (i + 1 < args.size() ? error : "needs a value"));
+        return kExitUsage;
+      }
+      elementsGiven = true;
+      ++i;
     } else if (a == "--tries" || a == "--seed" || a == "--keep" || a == "--out") {
       if (i + 1 >= args.size()) {
         Fail("generate: " + a + " needs a value");
@@ -68,7 +102,7 @@ int RunGenerate(const std::vector<std::string>& args) {
     } else if (stage == 0 && Number(a, 1, MasterData::SettingClass::sourceStageNum, stage)) {
     } else {
       Fail("generate: unexpected argument '" + a +
-           "' (generate STAGE [--tries N] [--seed S] [--keep K] [--out FILE])");
+           "' (generate STAGE [--elements LIST] [--tries N] [--seed S] [--keep K] [--out FILE])");
       return kExitUsage;
     }
   }
@@ -78,10 +112,12 @@ int RunGenerate(const std::vector<std::string>& args) {
     return kExitUsage;
   }
   const std::string name = "Stage" + std::to_string(stage);
+  if (!elementsGiven) elements = ScheduledElements(static_cast<int>(stage));
   if (out.empty()) out = Resources::BuiltinFolder() + "/Stage/" + name + ".json";
   if (composeOnly) {
     // The composition of the one seed, unmeasured: to look at, or to start a stage by hand.
-    const std::string text = ComposeStage(static_cast<int>(stage), static_cast<uint64_t>(seed), name);
+    const std::string text =
+        ComposeStage(static_cast<int>(stage), static_cast<uint64_t>(seed), name, elements);
     if (text.empty()) {
       Fail("generate: seed " + std::to_string(seed) + " composes nothing for stage " + std::to_string(stage));
       return kExitFailed;
@@ -109,13 +145,19 @@ int RunGenerate(const std::vector<std::string>& args) {
       if (n != stage && Resources::Find("Stage/Stage" + std::to_string(n), ".json"))
         others.push_back(StageChecks::ReadLayout("Stage/Stage" + std::to_string(n)));
 
-    const ComposeTargets targets = TargetsFor(static_cast<int>(stage));
+    ComposeTargets targets = TargetsFor(static_cast<int>(stage));
+    // A new element is met on a stage easier than its neighbours.
+    if (IntroducesElement(static_cast<int>(stage)) && !elementsGiven) {
+      targets.window *= 1.25f;
+      targets.winShare *= 1.2f;
+    }
     std::string best;
     StageRow bestRow;
     float bestScore = 1e9f;
     int kept = 0, composed = 0;
     for (long s = seed; s < seed + tries && kept < keep; ++s) {
-      const std::string text = ComposeStage(static_cast<int>(stage), static_cast<uint64_t>(s), name);
+      const std::string text =
+          ComposeStage(static_cast<int>(stage), static_cast<uint64_t>(s), name, elements);
       if (text.empty()) continue;
       ++composed;
       const std::string candidate = "Cand" + std::to_string(stage) + "_" + std::to_string(s);
@@ -173,6 +215,10 @@ int RunGenerate(const std::vector<std::string>& args) {
       std::fprintf(stderr, "seed %ld: window %.1f°, win %.1f%%%s%s\n", s, row.everyDelay.width, row.win * 100,
                    faults.empty() ? "" : ", ", faults.empty() ? "" : faults.front().c_str());
       if (!faults.empty()) continue;
+      if (!MiddleHoldsAtEveryDelay(path, row)) {
+        std::fprintf(stderr, "seed %ld: the window's middle wins only along the solver's aims\n", s);
+        continue;
+      }
       ++kept;
       const float score = Score(row, targets);
       if (score < bestScore) {
@@ -212,7 +258,8 @@ int RunGenerate(const std::vector<std::string>& args) {
 
 SP_TOOL_COMMAND(
     generate,
-    "STAGE [--tries N] [--seed S] [--keep K] [--out FILE] | STAGE --compose-only [--seed S] [--out FILE]",
+    "STAGE [--elements LIST] [--tries N] [--seed S] [--keep K] [--out FILE] | STAGE --compose-only "
+    "[--elements LIST] [--seed S] [--out FILE]",
     RunGenerate);
 
 }  // namespace sp::tool

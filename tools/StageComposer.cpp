@@ -5,105 +5,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "ComposeGeometry.h"
+#include "StageElements.h"
 #include "platform/core/RandomSource.h"
 
 namespace sp::tool {
-namespace {
 
-constexpr float kPi = 3.14159265f;
-// Where the player's centre can go: the arena's inner faces less the player's radius.
-constexpr float kHalfX = 5.5f, kHalfZ = 10.5f;
-
-struct P {
-  float x = 0, z = 0;
-};
-P operator+(P a, P b) { return {a.x + b.x, a.z + b.z}; }
-P operator-(P a, P b) { return {a.x - b.x, a.z - b.z}; }
-P operator*(P a, float s) { return {a.x * s, a.z * s}; }
-float Length(P a) { return std::sqrt(a.x * a.x + a.z * a.z); }
-
-float SegmentDistance(P p, P a, P b) {
-  const P ab = b - a;
-  const float l2 = ab.x * ab.x + ab.z * ab.z;
-  float t = l2 > 0 ? ((p.x - a.x) * ab.x + (p.z - a.z) * ab.z) / l2 : 0;
-  t = std::clamp(t, 0.0f, 1.0f);
-  return Length(p - (a + ab * t));
-}
-
-// The nearest two segments come: sampled along the first, which is enough for layout.
-float SegmentsDistance(P a, P b, P c, P d) {
-  float best = 1e9f;
-  for (int i = 0; i <= 20; ++i) {
-    const float t = static_cast<float>(i) / 20;
-    best = std::min(best, SegmentDistance(a + (b - a) * t, c, d));
-    best = std::min(best, SegmentDistance(c + (d - c) * t, a, b));
-  }
-  return best;
-}
-
-// The path of a launch in the empty arena: straight lines bounced off the four walls.
-std::vector<P> Billiard(P from, float degrees, float length) {
-  std::vector<P> path{from};
-  P d{std::sin(degrees * kPi / 180), std::cos(degrees * kPi / 180)};
-  P at = from;
-  while (length > 0 && path.size() < 12) {
-    float tx = d.x > 0 ? (kHalfX - at.x) / d.x : d.x < 0 ? (-kHalfX - at.x) / d.x : 1e9f;
-    float tz = d.z > 0 ? (kHalfZ - at.z) / d.z : d.z < 0 ? (-kHalfZ - at.z) / d.z : 1e9f;
-    float t = std::min({tx, tz, length});
-    at = at + d * t;
-    length -= t;
-    path.push_back(at);
-    if (t == tx) d.x = -d.x;
-    if (t == tz) d.z = -d.z;
-  }
-  return path;
-}
-
-float PathDistance(P p, const std::vector<P>& path) {
-  float best = 1e9f;
-  for (size_t i = 1; i < path.size(); ++i) best = std::min(best, SegmentDistance(p, path[i - 1], path[i]));
-  return best;
-}
-
-float PathSegmentDistance(P a, P b, const std::vector<P>& path) {
-  float best = 1e9f;
-  for (size_t i = 1; i < path.size(); ++i)
-    best = std::min(best, SegmentsDistance(a, b, path[i - 1], path[i]));
-  return best;
-}
-
-// The point at `distance` along the path, and the direction it runs there.
-P Along(const std::vector<P>& path, float distance, P* direction = nullptr) {
-  for (size_t i = 1; i < path.size(); ++i) {
-    const P seg = path[i] - path[i - 1];
-    const float l = Length(seg);
-    if (distance <= l || i + 1 == path.size()) {
-      if (direction) *direction = l > 0 ? seg * (1 / l) : P{0, 1};
-      return path[i - 1] + seg * (l > 0 ? std::min(distance, l) / l : 0);
-    }
-    distance -= l;
-  }
-  return path.back();
-}
-
-std::string Num(float v) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%.2f", std::fabs(v) < 0.005f ? 0.0f : v);
-  return text;
-}
-
-struct Wall {
-  P centre;
-  float length = 0, degrees = 0;
-  P a() const { return centre - Dir() * (length / 2); }
-  P b() const { return centre + Dir() * (length / 2); }
-  // The rotation about y turns the wall's length (local x) to (cos, −sin).
-  P Dir() const { return {std::cos(degrees * kPi / 180), -std::sin(degrees * kPi / 180)}; }
-};
-
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-
-}  // namespace
+using namespace compose;
 
 ComposeTargets TargetsFor(int stage) {
   if (stage <= 10)
@@ -119,6 +27,12 @@ ComposeTargets TargetsFor(int stage) {
 std::string ThemeSuffix(int stage) { return stage <= 10 ? "" : std::to_string((stage - 1) / 10 + 1); }
 
 std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName) {
+  return ComposeStage(stage, seed, rootName, ScheduledElements(stage));
+}
+
+std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName,
+                         const std::vector<Element>& elements) {
+  auto has = [&](Element e) { return std::find(elements.begin(), elements.end(), e) != elements.end(); };
   RandomSource rng(seed * 7919 + static_cast<uint64_t>(stage));
   const std::string theme = ThemeSuffix(stage);
   const int ten = (stage - 1) / 10;
@@ -131,10 +45,16 @@ std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName) 
   const int spare =
       std::max(0, static_cast<int>(std::lround(rng.Range(0.0f, 2.4f) * (1.3f - hardness * 0.6f))));
   const int allies = enemies + spare;
+  // A crowd of five walkers where the lane leads stands in for the lane's last allies.
+  const bool crowd = has(Element::AllyCrowd);
+  const int laneAllies = crowd ? std::max(1, allies - 4) : allies;
 
   // Within 2 of the middle: the start screen's buttons stand either side of the player.
   const P player{std::clamp(std::round(rng.Range(-2.5f, 2.5f) * 10) / 10, -2.0f, 2.0f), -7.5f};
-  const P boss{std::round(rng.Range(-3.5f, 3.5f) * 10) / 10, 8.4f};
+  P boss{std::round(rng.Range(-3.5f, 3.5f) * 10) / 10, 8.4f};
+  // A pacing boss walks 4 units to the left of the screen and back: it starts on the right.
+  const bool pacing = has(Element::BossPacing);
+  if (pacing) boss.x = std::round(rng.Range(-0.5f, 4.5f) * 10) / 10;
 
   // The lane: a launch's path from the player, the allies along it.
   const bool bank = rng.Value() < 0.25f + 0.35f * std::min(hardness, 1.0f);
@@ -146,7 +66,7 @@ std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName) 
   std::vector<P> lane;
   std::vector<P> laneDirection;
   float lastAlly = start;
-  for (float s = start; static_cast<int>(lane.size()) < allies && s < 60; s += spacing) {
+  for (float s = start; static_cast<int>(lane.size()) < laneAllies && s < 60; s += spacing) {
     P dir;
     const P p = Along(path, s, &dir);
     if (p.z > 4.0f || std::fabs(p.x) > 5.3f || p.z < -10.2f || Length(p - player) < 1.6f) continue;
@@ -154,9 +74,20 @@ std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName) 
     laneDirection.push_back(dir);
     lastAlly = s;
   }
-  if (static_cast<int>(lane.size()) < allies) return "";
+  if (static_cast<int>(lane.size()) < laneAllies) return "";
   // The lane's path up to its last ally, and a little on, kept clear.
-  const float laneEnd = lastAlly + 1.5f;
+  float laneEnd = lastAlly + 1.5f;
+  P crowdAt;
+  if (crowd) {
+    bool fits = false;
+    for (float on = 2.2f; on < 4.0f && !fits; on += 0.3f) {
+      crowdAt = Along(path, lastAlly + on);
+      fits = std::fabs(crowdAt.x) < 3.9f && crowdAt.z > -5.5f && crowdAt.z < 4.5f &&
+             Length(crowdAt - player) > 3;
+      if (fits) laneEnd = lastAlly + on + 2.0f;
+    }
+    if (!fits) return "";
+  }
   std::vector<P> kept = Billiard(player, aim, laneEnd);
 
   std::vector<std::string> lines;
@@ -167,6 +98,18 @@ std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName) 
 
   std::vector<P> taken{player, boss};
   taken.insert(taken.end(), lane.begin(), lane.end());
+  if (crowd)
+    for (P corner : {P{0, 0}, P{-1.5f, -1.3f}, P{1.5f, -1.3f}, P{-1.5f, 1.5f}, P{1.5f, 1.5f}})
+      taken.push_back(crowdAt + corner);
+  if (pacing)
+    for (float x : {1.0f, 2.0f, 3.0f, 4.0f}) taken.push_back(boss - P{x, 0});
+  // What the elements stand on or sweep; nothing else comes near.
+  std::vector<compose::Blocker> blockers;
+  auto offBlockers = [&](P p, float room) {
+    for (const compose::Blocker& b : blockers)
+      if (b.Distance(p) < room) return false;
+    return true;
+  };
   auto clear = [&](P p, float room) {
     for (const P& q : taken)
       if (Length(p - q) < room) return false;
@@ -184,6 +127,9 @@ std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName) 
       if (SegmentDistance(q, a, b) < 1.2f) return false;
     for (const Wall& o : walls)
       if (SegmentsDistance(a, b, o.a(), o.b()) < 1.0f) return false;
+    for (const compose::Blocker& o : blockers)
+      if (o.Distance(a, b) < 0.9f) return false;
+    if (pacing && SegmentDistance(boss - P{4, 0}, a, b) <= 2.0f) return false;
     return SegmentDistance(boss, a, b) > 2.0f && SegmentDistance(player, a, b) > 1.5f;
   };
   int corridorWalls = 0;
@@ -215,6 +161,16 @@ std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName) 
       first = last + 1;
     }
   }
+  // The obstacle elements, before the other walls take their places.
+  std::vector<std::string> clauses;
+  for (Element e : elements) {
+    if (e == Element::AllyCrowd || e == Element::BossPacing) continue;
+    compose::Layout space{player, boss, kept, &taken, &walls, &blockers, wallFits};
+    compose::Placed placed;
+    if (!compose::PlaceObstacle(e, theme, rng, space, placed)) return "";
+    lines.insert(lines.end(), placed.lines.begin(), placed.lines.end());
+    clauses.push_back(placed.clause);
+  }
   for (int tries = 0; tries < 60; ++tries) {
     const float t = rng.Range(0.35f, 0.7f);
     const P c = player + (boss - player) * t;
@@ -225,7 +181,9 @@ std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName) 
       break;
     }
   }
-  const int extraWalls = rng.Range(0, 3 + static_cast<int>(hardness * 2));
+  // Three obstacle elements or more fill the field: no more walls beside them, or most launches
+  // would wander until they run out.
+  const int extraWalls = clauses.size() >= 3 ? -1 : rng.Range(0, 3 + static_cast<int>(hardness * 2));
   for (int tries = 0; tries < 200 && static_cast<int>(walls.size()) < 1 + extraWalls; ++tries) {
     Wall w{{rng.Range(-4.5f, 4.5f), rng.Range(-8.0f, 5.0f)},
            rng.Range(1.8f, 4.5f),
@@ -240,7 +198,7 @@ std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName) 
   auto offWalls = [&](P p, float room) {
     for (const Wall& w : walls)
       if (SegmentDistance(p, w.a(), w.b()) < room) return false;
-    return true;
+    return offBlockers(p, room);
   };
 
   // The allies of the lane; a walker here and there, walking along the lane.
@@ -281,12 +239,15 @@ std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName) 
       add("{\"template\": \"Prop/Obstacle\", \"name\": \"Crate" + std::to_string(++placedCrates) +
           "\", \"position\": [" + Num(p.x) + ", 0.45, " + Num(p.z) + "]}");
   }
-  if (placedCrates == 0) return "";
+  if (placedCrates == 0 && !has(Element::CrateWall)) return "";
+  if (crowd)
+    add("{\"template\": \"Character/AllyCrowd\", \"name\": \"Crowd\", \"position\": [" + Num(crowdAt.x) +
+        ", 0, " + Num(crowdAt.z) + "]}");
 
   // The boss and its guards across the top; the first guard waits where the lane leads, so that
   // a launch that gathered the allies meets the boss's side at once.
-  add("{\"template\": \"Character/Boss" + theme + "\", \"position\": [" + Num(boss.x) + ", 0, " +
-      Num(boss.z) + "], \"rotation\": [0, 180, 0]}");
+  add("{\"template\": \"Character/Boss" + std::string(pacing ? "Pacing" : "") + theme +
+      "\", \"position\": [" + Num(boss.x) + ", 0, " + Num(boss.z) + "], \"rotation\": [0, 180, 0]}");
   int guards = 0;
   bool targetGuard = false;
   for (int tries = 0; tries < 20 && guards == 0; ++tries) {
@@ -313,18 +274,31 @@ std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName) 
   float meanX = 0;
   for (const P& p : lane) meanX += p.x / static_cast<float>(lane.size());
   const std::string where = meanX < -1.5f ? "on the left" : meanX > 1.5f ? "on the right" : "up the middle";
-  std::string idea = std::to_string(allies) + " allies stand in a line " + where;
+  std::string idea = laneAllies == 1 ? "one ally stands on the way " + where
+                                     : std::to_string(laneAllies) + " allies stand in a line " + where;
   if (corridorWalls >= 2)
     idea += ", between two walls";
   else if (corridorWalls == 1)
     idea += ", along a wall";
-  if (walkers > 0)
+  if (walkers > 0 && laneAllies > 1)
     idea +=
         walkers == 1 ? ", one of them on the move" : ", " + std::to_string(walkers) + " of them on the move";
   idea += targetGuard ? "; a guard waits where the line leads" : "";
   if (barrier) idea += "; a wall bars the straight shot at the boss";
   if (placedPosts >= 3) idea += "; posts scatter a wild launch";
-  idea += " (composed by slingparty-tool generate, seed " + std::to_string(seed) + ").";
+  // A stage with elements says first what they ask.
+  if (crowd) clauses.insert(clauses.begin(), "the line leads into a crowd of five walkers");
+  if (pacing) clauses.push_back("the boss paces along the back");
+  if (!clauses.empty()) {
+    std::string first;
+    for (size_t i = 0; i < clauses.size(); ++i)
+      first += (i == 0 ? "" : i + 1 == clauses.size() ? " and " : ", ") + clauses[i];
+    first[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(first[0])));
+    idea[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(idea[0])));
+    idea = first + ": " + idea;
+  }
+  idea += " (composed by slingparty-tool generate, seed " + std::to_string(seed) +
+          (elements.empty() ? "" : ", elements " + ElementNames(elements)) + ").";
 
   std::string out = "{ \"object\": { \"name\": \"" + rootName + "\", \"tag\": \"Stage\",\n  \"comment\": \"" +
                     idea + "\",\n  \"children\": [\n";

@@ -4,11 +4,16 @@
 // arena's walls, guards across the top, a wall across a careless shot at the boss, and walls,
 // posts and crates kept clear of the lane. The stage's number sets its theme, the boss's hit
 // points and how hard the lane is to follow (how far it starts, how many spare allies stand in
-// it, how much stands around it). "slingparty-tool generate" measures the stages composed here
-// and keeps those that meet the floors.
+// it, how much stands around it), and the elements it meets (a row of posts, a crate wall, a
+// sliding or turning wall or a gate where the careless shot or the lane's flank meets it, a crowd
+// of walkers where the lane leads, a pacing boss). "slingparty-tool generate" measures the stages composed
+// here and keeps those that meet the floors.
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "StageElements.h"
 
 namespace sp::tool {
 
@@ -25,7 +30,11 @@ ComposeTargets TargetsFor(int stage);
 std::string ThemeSuffix(int stage);
 
 // The stage file (JSON) of one composition, its root named `rootName`, its idea in its comment;
-// "" when the seed composes nothing that fits. The same seed composes the same stage.
+// "" when the seed composes nothing that fits. The same seed composes the same stage. The first
+// places the elements the stage meets by the schedule (tools/StageElements.h), the second those
+// given; a stage without elements is composed as it was before there were any.
 std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName);
+std::string ComposeStage(int stage, uint64_t seed, const std::string& rootName,
+                         const std::vector<Element>& elements);
 
 }  // namespace sp::tool

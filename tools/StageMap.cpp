@@ -9,6 +9,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/shell/Sandbox.h"
 #include "play/FollowerController.h"
+#include "stage/PathMover.h"
+#include "stage/TurnMover.h"
 
 namespace sp::tool {
 
@@ -19,6 +21,7 @@ constexpr float kMargin = 1;  // world units around the walls
 
 const Color kBackground{0.16f, 0.2f, 0.18f};
 const Color kWall{0.92f, 0.9f, 0.84f};
+const Color kMovingWall{0.45f, 0.78f, 0.98f};  // slides, turns or opens: drawn where it starts
 const Color kPost{0.98f, 0.72f, 0.3f};
 const Color kObstacle{0.86f, 0.55f, 0.28f};
 const Color kAlly{0.86f, 0.83f, 0.76f};
@@ -139,7 +142,8 @@ StageMap::StageMap(std::string_view stagePath) {
     if (!o.activeInHierarchy()) return;
     const Transform& t = o.transform();
     if (o.CompareTag("Wall") || o.CompareTag("Obstacle")) {
-      const Color color = o.CompareTag("Wall") ? kWall : kObstacle;
+      const bool moves = o.GetComponent<PathMover>() || o.GetComponent<TurnMover>();
+      const Color color = !o.CompareTag("Wall") ? kObstacle : moves ? kMovingWall : kWall;
       if (auto* box = o.GetComponent<BoxCollider>()) {
         Shape s;
         const Vector3 c = box->center, h = box->size / 2;

@@ -180,6 +180,8 @@ std::vector<std::string> StageRow::Faults() const {
   if (windowMiddleSeconds > Floors::kMiddleSeconds)
     out.push_back("the window's middle takes " + Seconds(windowMiddleSeconds));
   if (stage >= 2 && !carelessFails) out.push_back("a shot straight at the boss wins");
+  if (waitMedian > Floors::kWaitMedianSeconds) out.push_back("the median wait is " + Seconds(waitMedian));
+  if (waitLongest > Floors::kWaitLongestSeconds) out.push_back("the longest wait is " + Seconds(waitLongest));
   for (const std::string& s : sightFaults) out.push_back("sight: " + s);
   if (nearest > 0 && nearestDistance < StageChecks::kLeastDistance)
     out.push_back("the layout is " + Format("%.2f", nearestDistance) + " from stage " +

@@ -31,7 +31,9 @@ struct Floors {
   static float Window(int stage);  // degrees: the narrowest window that wins at every delay
   static constexpr float kMissShare = 0.15f;
   static constexpr float kMedianSeconds = 6;
-  static constexpr float kMiddleSeconds = 10;  // the aim to give a player: the window's middle
+  static constexpr float kMiddleSeconds = 10;     // the aim to give a player: the window's middle
+  static constexpr float kWaitMedianSeconds = 4;  // release to verdict, fast-forward included
+  static constexpr float kWaitLongestSeconds = 15;
 };
 
 struct StageRow {

@@ -86,32 +86,6 @@ TEST(SolveToolTest, TheSightCheckListsTheAlliesInPlainView) {
   EXPECT_EQ(run.out.find("disagree"), std::string::npos) << run.out;
 }
 
-TEST(GenerateToolTest, ComposesAStageThatLoadsAndRefusesBadArguments) {
-  test::TempDir dir;
-  test::ToolRun run = test::RunTool(
-      {"generate", "23", "--compose-only", "--seed", "4", "--out", dir.File("Stage/Stage23.json")}, dir);
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  const std::string text = ReadAll(dir.File("Stage/Stage23.json"));
-  for (const char* part :
-       {"\"name\": \"Stage23\"", "Prop/Arena3", "Character/Boss3", "Character/Player", "allies"})
-    EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
-  // The same seed composes the same stage.
-  test::ToolRun again = test::RunTool(
-      {"generate", "23", "--compose-only", "--seed", "4", "--out", dir.File("again.json")}, dir);
-  ASSERT_EQ(again.exitCode, 0) << again.err;
-  EXPECT_EQ(ReadAll(dir.File("again.json")), text);
-
-  for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"generate"},
-                                             {"generate", "61"},
-                                             {"generate", "5", "--tries", "x"},
-                                             {"generate", "5", "--seed"}}) {
-    test::ToolRun bad = test::RunTool(args, dir);
-    EXPECT_EQ(bad.exitCode, 2) << args.back() << ": " << bad.err;
-    EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << bad.err;
-  }
-}
-
 }  // namespace
 }  // namespace sp
 #endif

@@ -22,6 +22,7 @@ struct State {
   bool returned = false;    // the tab was hidden or shown since the last frame
   bool unpaced = false;
   int64_t frames = 0;  // made so far
+  double busyMs = 0;   // spent inside the frames after the first
 };
 State& S() {
   static State s;
@@ -35,7 +36,8 @@ constexpr double kEarlyToleranceMs = 4.0;
 constexpr double kUnpacedBudgetMs = 12.0;
 
 // What the page can measure, in its own clock (milliseconds since the navigation began): when
-// the first frame was made, and when the last one was, with the number of frames.
+// the first frame was made, and when the last one was, with the number of frames and the time
+// spent making the frames after the first (what the code costs, without the page's gaps).
 // The bodies are JavaScript, which clang-format would break ('===' into '== =').
 // clang-format off
 EM_JS(void, sp_first_frame_made, (), {
@@ -49,22 +51,27 @@ EM_JS(void, sp_frame_made, (double seconds), {
   if (record.length > 64) record.shift();
   window.slingparty.framesMade = (window.slingparty.framesMade || 0) + 1;
 });
-EM_JS(void, sp_last_frame_made, (double frames), {
+EM_JS(void, sp_last_frame_made, (double frames, double busyMs), {
   window.slingparty = window.slingparty || {};
   window.slingparty.lastFrameMs = performance.now();
   window.slingparty.frames = frames;
+  window.slingparty.busyMs = busyMs;
 });
 // clang-format on
 
-void Made(float seconds) {
+// `busyMs`: how long the frame took to make.
+void Made(float seconds, double busyMs) {
   State& s = S();
-  if (s.frames++ == 0) sp_first_frame_made();
+  if (s.frames++ == 0)
+    sp_first_frame_made();
+  else
+    s.busyMs += busyMs;
   sp_frame_made(seconds);
 }
 
 void Stop() {
   State& s = S();
-  sp_last_frame_made(static_cast<double>(s.frames));
+  sp_last_frame_made(static_cast<double>(s.frames), s.busyMs);
   emscripten_cancel_main_loop();
   auto finish = std::move(s.finish);
   s.frame = nullptr;
@@ -74,11 +81,14 @@ void Stop() {
 void TickUnpaced() {
   State& s = S();
   const double start = emscripten_get_now();
+  double now = start;
   do {
+    const double begin = now;
     const bool more = s.frame(1.0f / 30);
-    Made(1.0f / 30);
+    now = emscripten_get_now();
+    Made(1.0f / 30, now - begin);
     if (!more) return Stop();
-  } while (emscripten_get_now() - start < kUnpacedBudgetMs);
+  } while (now - start < kUnpacedBudgetMs);
 }
 
 void Tick() {
@@ -97,7 +107,7 @@ void Tick() {
   s.lastFrameMs = now;
   s.returned = false;
   const bool more = s.frame(seconds);
-  Made(seconds);
+  Made(seconds, emscripten_get_now() - now);
   if (!more) Stop();
 }
 

@@ -6,7 +6,8 @@ import path from 'node:path';
 
 import { openPage, sleep, sourceDir } from '../../tests/web/harness.mjs';
 
-export const frames = 3000;  // 100 s of play at 30 frames a second: a level and more
+// 100 s of play at 30 frames a second: a level and more (SP_BENCH_FRAMES to play longer).
+export const frames = Number(process.env.SP_BENCH_FRAMES) || 3000;
 export const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 // One run in the page at `url` (a server of a build folder): frames a second of the page's wall

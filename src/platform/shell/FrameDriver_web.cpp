@@ -32,7 +32,7 @@ State& S() {
 // A tick a little early for the target still runs: display refreshes jitter by a millisecond
 // or two, and a 60 Hz display must give 30 frames a second, not 20.
 constexpr double kEarlyToleranceMs = 4.0;
-// Unpaced frames take this much of each page frame, leaving the rest to the browser.
+// Unpaced frames run in turns of this long, between which the page handles its events.
 constexpr double kUnpacedBudgetMs = 12.0;
 
 // What the page can measure, in its own clock (milliseconds since the navigation began): when
@@ -129,8 +129,13 @@ void Run(std::function<bool(float seconds)> frame, std::function<void()> finish,
   // 0: on the display's refresh (requestAnimationFrame). Do not simulate an endless loop: the
   // caller's set-up has put everything the frames use where it outlives this call.
   emscripten_set_main_loop(Tick, 0, EM_FALSE);
-  // On every refresh, whatever was set before: Tick keeps to the target frame rate itself.
-  emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+  if (unpaced)
+    // Nothing is drawn, so nothing waits for a refresh: the next turn comes as soon as the page
+    // has handled what came in meanwhile (a message the page posts to itself).
+    emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+  else
+    // On every refresh, whatever was set before: Tick keeps to the target frame rate itself.
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
 }
 
 }  // namespace sp::FrameDriver

@@ -12,19 +12,29 @@ export const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length
 
 // One run in the page at `url` (a server of a build folder): frames a second of the page's wall
 // time from the first frame to the last, and of the time spent inside those frames alone
-// (without the page's gaps between its turns).
-export async function pageRun(browser, url) {
+// (without the page's gaps between its turns). `visit` > 1 loads the page that many times in one
+// profile and measures the last: from the third on, Chromium starts from the optimised code it
+// cached rather than compiling the wasm afresh.
+export async function pageRun(browser, url, visit = 1) {
   const context = await browser.createBrowserContext();
   try {
-    const { page } = await openPage(context, `${url}?autoplay=1&seed=3&headless=1&frames=${frames}`);
-    await page.waitForFunction(() => window.slingparty && window.slingparty.lastFrameMs, { timeout: 120000 });
-    const s = await page.evaluate(() => window.slingparty);
-    return { wall: ((s.frames - 1) * 1000) / (s.lastFrameMs - s.firstFrameMs),
-             compute: s.busyMs ? ((s.frames - 1) * 1000) / s.busyMs : NaN };
+    const { page } = await openPage(context, 'about:blank');
+    for (let v = 1; v < visit; ++v) await playOnce(page, url);
+    return await playOnce(page, url);
   } finally {
     await context.close();
     await sleep(200);
   }
+}
+
+async function playOnce(page, url) {
+  await page.goto(`${url}?autoplay=1&seed=3&headless=1&frames=${frames}`, { waitUntil: 'domcontentloaded' });
+  // Polled on a timer: polling on animation frames would add callbacks of its own.
+  await page.waitForFunction(() => window.slingparty && window.slingparty.lastFrameMs,
+                             { timeout: 120000, polling: 100 });
+  const s = await page.evaluate(() => window.slingparty);
+  return { wall: ((s.frames - 1) * 1000) / (s.lastFrameMs - s.firstFrameMs),
+           compute: s.busyMs ? ((s.frames - 1) * 1000) / s.busyMs : NaN };
 }
 
 const exe = path.join(sourceDir, 'build', 'release', 'slingparty');

@@ -9,7 +9,8 @@
 #include "platform/shell/FrameDriver.h"
 
 // The browser's frame clock calls Tick once per refresh of the display (60 or 120 times a second
-// on most phones). The game keeps to its own target frame rate by letting early ticks pass.
+// on most phones). The game keeps to its own target frame rate by letting early ticks pass. A
+// headless run draws nothing and waits for no refresh: its turns follow each other at once.
 
 namespace sp::FrameDriver {
 

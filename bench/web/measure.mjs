@@ -7,16 +7,14 @@
 //   drawn, frames as fast as the page allows) and natively (build/release, --headless), in the
 //   same run, as simulated frames per second of wall time.
 // Targets: download ≤ 8 MB as built and ≤ 3 MB compressed; start-up ≤ 3 s.
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { buildDir, launch, openPage, phone, serve, sleep, sourceDir } from '../../tests/web/harness.mjs';
+import { buildDir, launch, openPage, phone, serve } from '../../tests/web/harness.mjs';
+import { frames, hasNative, median, nativeRun, pageRun } from './speed.mjs';
 
 const runs = Number(process.argv[process.argv.indexOf('--runs') + 1]) || 5;
-const frames = 3000;  // 100 s of play at 30 frames a second: a level and more
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const mb = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
 
 // ---- download ----
@@ -48,31 +46,17 @@ try {
               `(${starts.map((t) => t.toFixed(0)).join(', ')}; target 3000)`);
 
   // ---- speed ----
-  const web = [];
+  const web = [], native = [];
   for (let i = 0; i < runs; ++i) {
-    const context = await browser.createBrowserContext();
-    const { page } = await openPage(context, `${server.url}?autoplay=1&seed=3&headless=1&frames=${frames}`, phone);
-    await page.waitForFunction(() => window.slingparty && window.slingparty.lastFrameMs, { timeout: 120000 });
-    const s = await page.evaluate(() => window.slingparty);
-    web.push(((s.frames - 1) * 1000) / (s.lastFrameMs - s.firstFrameMs));
-    await context.close();
-    await sleep(200);
+    web.push(await pageRun(browser, server.url));
+    if (hasNative()) native.push(nativeRun());
   }
-  const native = [];
-  const exe = path.join(sourceDir, 'build', 'release', 'slingparty');
-  if (fs.existsSync(exe)) {
-    for (let i = 0; i < runs; ++i) {
-      // A fresh store each run, as each browser run gets a fresh profile: a run that found the
-      // last one's progress would play a later level.
-      const dataDir = fs.mkdtempSync('/tmp/slingparty-bench-');
-      const t = process.hrtime.bigint();
-      execFileSync(exe, ['--headless', '--autoplay', '--seed', '3', '--frames', String(frames), '--data-dir', dataDir]);
-      native.push(frames / (Number(process.hrtime.bigint() - t) / 1e9));
-      fs.rmSync(dataDir, { recursive: true, force: true });
-    }
-  }
-  console.log(`a level played headless, ${frames} frames: browser median ${median(web).toFixed(0)} frames/s` +
-              (native.length ? `, native median ${median(native).toFixed(0)} frames/s (whole process, start-up included)` : ', no native release build to compare'));
+  const f = (xs, key) => median(xs.map((x) => x[key])).toFixed(0);
+  console.log(`a level played headless, ${frames} frames, frames/s (medians of ${runs}): ` +
+              `page ${f(web, 'wall')} (inside its frames ${f(web, 'compute')})` +
+              (native.length ? `, native ${f(native, 'whole')} (whole process; its frames alone ${f(native, 'frames')})` +
+                               `, page/native ${(median(web.map((x) => x.wall)) / median(native.map((x) => x.whole))).toFixed(2)}`
+                             : ', no native release build to compare'));
 } finally {
   await browser.close();
   server.stop();

@@ -14,7 +14,7 @@ namespace sp::FrameDriver {
 // `finish` runs after the last frame. A tab that is hidden gets no frames, and the first frame
 // after its return counts one frame of time, not the time it was away.
 // `unpaced` frames (headless runs, which draw nothing) follow each other as fast as they are
-// made: in the browser, as many as fit in a share of each of the page's frames.
+// made: in the browser, in turns of a few milliseconds that leave the page its events between.
 void Run(std::function<bool(float seconds)> frame, std::function<void()> finish, bool unpaced = false);
 
 // The longest frame time handed to a frame: a stall never turns into one huge step.

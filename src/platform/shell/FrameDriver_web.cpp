@@ -9,7 +9,8 @@
 #include "platform/shell/FrameDriver.h"
 
 // The browser's frame clock calls Tick once per refresh of the display (60 or 120 times a second
-// on most phones). The game keeps to its own target frame rate by letting early ticks pass.
+// on most phones). The game keeps to its own target frame rate by letting early ticks pass. A
+// headless run draws nothing and waits for no refresh: its turns follow each other at once.
 
 namespace sp::FrameDriver {
 
@@ -22,6 +23,7 @@ struct State {
   bool returned = false;    // the tab was hidden or shown since the last frame
   bool unpaced = false;
   int64_t frames = 0;  // made so far
+  double busyMs = 0;   // spent inside the frames after the first
 };
 State& S() {
   static State s;
@@ -31,11 +33,12 @@ State& S() {
 // A tick a little early for the target still runs: display refreshes jitter by a millisecond
 // or two, and a 60 Hz display must give 30 frames a second, not 20.
 constexpr double kEarlyToleranceMs = 4.0;
-// Unpaced frames take this much of each page frame, leaving the rest to the browser.
+// Unpaced frames run in turns of this long, between which the page handles its events.
 constexpr double kUnpacedBudgetMs = 12.0;
 
 // What the page can measure, in its own clock (milliseconds since the navigation began): when
-// the first frame was made, and when the last one was, with the number of frames.
+// the first frame was made, and when the last one was, with the number of frames and the time
+// spent making the frames after the first (what the code costs, without the page's gaps).
 // The bodies are JavaScript, which clang-format would break ('===' into '== =').
 // clang-format off
 EM_JS(void, sp_first_frame_made, (), {
@@ -49,22 +52,27 @@ EM_JS(void, sp_frame_made, (double seconds), {
   if (record.length > 64) record.shift();
   window.slingparty.framesMade = (window.slingparty.framesMade || 0) + 1;
 });
-EM_JS(void, sp_last_frame_made, (double frames), {
+EM_JS(void, sp_last_frame_made, (double frames, double busyMs), {
   window.slingparty = window.slingparty || {};
   window.slingparty.lastFrameMs = performance.now();
   window.slingparty.frames = frames;
+  window.slingparty.busyMs = busyMs;
 });
 // clang-format on
 
-void Made(float seconds) {
+// `busyMs`: how long the frame took to make.
+void Made(float seconds, double busyMs) {
   State& s = S();
-  if (s.frames++ == 0) sp_first_frame_made();
+  if (s.frames++ == 0)
+    sp_first_frame_made();
+  else
+    s.busyMs += busyMs;
   sp_frame_made(seconds);
 }
 
 void Stop() {
   State& s = S();
-  sp_last_frame_made(static_cast<double>(s.frames));
+  sp_last_frame_made(static_cast<double>(s.frames), s.busyMs);
   emscripten_cancel_main_loop();
   auto finish = std::move(s.finish);
   s.frame = nullptr;
@@ -74,11 +82,14 @@ void Stop() {
 void TickUnpaced() {
   State& s = S();
   const double start = emscripten_get_now();
+  double now = start;
   do {
+    const double begin = now;
     const bool more = s.frame(1.0f / 30);
-    Made(1.0f / 30);
+    now = emscripten_get_now();
+    Made(1.0f / 30, now - begin);
     if (!more) return Stop();
-  } while (emscripten_get_now() - start < kUnpacedBudgetMs);
+  } while (now - start < kUnpacedBudgetMs);
 }
 
 void Tick() {
@@ -97,7 +108,7 @@ void Tick() {
   s.lastFrameMs = now;
   s.returned = false;
   const bool more = s.frame(seconds);
-  Made(seconds);
+  Made(seconds, emscripten_get_now() - now);
   if (!more) Stop();
 }
 
@@ -119,8 +130,13 @@ void Run(std::function<bool(float seconds)> frame, std::function<void()> finish,
   // 0: on the display's refresh (requestAnimationFrame). Do not simulate an endless loop: the
   // caller's set-up has put everything the frames use where it outlives this call.
   emscripten_set_main_loop(Tick, 0, EM_FALSE);
-  // On every refresh, whatever was set before: Tick keeps to the target frame rate itself.
-  emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+  if (unpaced)
+    // Nothing is drawn, so nothing waits for a refresh: the next turn comes as soon as the page
+    // has handled what came in meanwhile (a message the page posts to itself).
+    emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+  else
+    // On every refresh, whatever was set before: Tick keeps to the target frame rate itself.
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
 }
 
 }  // namespace sp::FrameDriver

@@ -29,19 +29,8 @@ float PathMover::Period() const {
 }
 
 float PathMover::Fraction(float seconds) const {
-  const float period = Period();
-  const float move = std::max(0.0f, Setting.moveTime);
-  if (!(period > 0) || !(move > 0)) return 0;
-  float t = std::fmod(seconds + Setting.phase, period);
-  if (t < 0) t += period;
-  const float waitStart = std::max(0.0f, Setting.waitStart), waitEnd = std::max(0.0f, Setting.waitEnd);
-  if (t < waitStart) return 0;
-  t -= waitStart;
-  if (t < move) return SystemFunc::EaseFraction(Setting.easeType, t, move);
-  t -= move;
-  if (t < waitEnd) return 1;
-  t -= waitEnd;
-  return 1 - SystemFunc::EaseFraction(Setting.easeType, t, move);
+  return ThereAndBack(seconds + Setting.phase, Setting.waitStart, Setting.moveTime, Setting.waitEnd,
+                      Setting.easeType);
 }
 
 void PathMover::Begin() {

@@ -7,6 +7,7 @@
 // the launch as a still one would (WallPush).
 
 #include "platform/scene/Component.h"
+#include "toolkit/SystemFunc.h"
 
 namespace sp {
 
@@ -21,6 +22,11 @@ class StageMotion : public Component {
   void MoveTo(float seconds);
 
  protected:
+  // The to-and-fro cycle that paths and swings share: `waitStart` seconds at 0, `move` seconds
+  // easing out to 1, `waitEnd` seconds at 1, `move` seconds easing back, over and over; what it
+  // reads `seconds` into the cycle. 0 throughout when it has no move.
+  static float ThereAndBack(float seconds, float waitStart, float move, float waitEnd,
+                            SystemFunc::EaseType ease);
   // Records where the element stands as authored; called once, before the first Place.
   virtual void Begin() = 0;
   // Places the element for `seconds` on its clock, from what Begin recorded.

@@ -24,23 +24,9 @@ void TurnMover::AuthoredFields(Fields& f) {
 }
 
 float TurnMover::Angle(float seconds) const {
-  const float t0 = seconds + Setting.phase;
-  if (Setting.spinSpeed != 0) return std::fmod(Setting.spinSpeed * t0, 360.0f);
-  const float turn = std::max(0.0f, Setting.turnTime), wait = std::max(0.0f, Setting.wait);
-  const float period = 2 * (turn + wait);
-  if (!(turn > 0)) return Setting.fromAngle;
-  float t = std::fmod(t0, period);
-  if (t < 0) t += period;
-  float u;
-  if (t < wait) {
-    u = 0;
-  } else if (t < wait + turn) {
-    u = SystemFunc::EaseFraction(Setting.easeType, t - wait, turn);
-  } else if (t < 2 * wait + turn) {
-    u = 1;
-  } else {
-    u = 1 - SystemFunc::EaseFraction(Setting.easeType, t - 2 * wait - turn, turn);
-  }
+  const float t = seconds + Setting.phase;
+  if (Setting.spinSpeed != 0) return std::fmod(Setting.spinSpeed * t, 360.0f);
+  const float u = ThereAndBack(t, Setting.wait, Setting.turnTime, Setting.wait, Setting.easeType);
   return Setting.fromAngle + (Setting.toAngle - Setting.fromAngle) * u;
 }
 

@@ -67,6 +67,18 @@ bool MiddleHoldsAtEveryDelay(const std::string& path, const StageRow& row) {
   return true;
 }
 
+// Writes a stage file, making its folder; false (with one line) when it cannot be written.
+bool WriteStage(const std::string& out, const std::string& text) {
+  std::error_code made;
+  if (std::filesystem::path(out).has_parent_path())
+    std::filesystem::create_directories(std::filesystem::path(out).parent_path(), made);
+  std::ofstream file(out, std::ios::binary);
+  file << text;
+  if (file) return true;
+  Fail("generate: cannot write '" + out + "'");
+  return false;
+}
+
 int RunGenerate(const std::vector<std::string>& args) {
   long stage = 0, tries = 150, seed = 1, keep = 3;
   std::string out;
@@ -122,12 +134,7 @@ int RunGenerate(const std::vector<std::string>& args) {
       Fail("generate: seed " + std::to_string(seed) + " composes nothing for stage " + std::to_string(stage));
       return kExitFailed;
     }
-    std::error_code made;
-    if (std::filesystem::path(out).has_parent_path())
-      std::filesystem::create_directories(std::filesystem::path(out).parent_path(), made);
-    std::ofstream file(out, std::ios::binary);
-    file << text;
-    return file ? kExitOk : (Fail("generate: cannot write '" + out + "'"), kExitFailed);
+    return WriteStage(out, text) ? kExitOk : kExitFailed;
   }
 
   // The candidates are written where the content finds them first.
@@ -234,15 +241,7 @@ int RunGenerate(const std::vector<std::string>& args) {
            " compositions");
       return kExitFailed;
     }
-    std::error_code made;
-    if (std::filesystem::path(out).has_parent_path())
-      std::filesystem::create_directories(std::filesystem::path(out).parent_path(), made);
-    std::ofstream file(out, std::ios::binary);
-    file << best;
-    if (!file) {
-      Fail("generate: cannot write '" + out + "'");
-      return kExitFailed;
-    }
+    if (!WriteStage(out, best)) return kExitFailed;
     std::printf("%s", Markdown(bestRow).c_str());
     std::printf("(aimed for a %.1f° window and %.0f%% wins; %d keepers)\n", targets.window,
                 targets.winShare * 100, kept);

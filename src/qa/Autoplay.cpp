@@ -87,7 +87,6 @@ void Autoplay::AuthoredFields(Fields& f) {
   f.Field("report", report);
   f.Field("budget", budget);
   f.Field("sloppiness", sloppiness);
-  f.Field("copies", copies);
 }
 
 float Autoplay::Next() {
@@ -182,7 +181,6 @@ void Autoplay::PlanAim(PlayManager& manager) {
         playerScreen, {std::sin(degrees * Mathf::Deg2Rad), 0, std::cos(degrees * Mathf::Deg2Rad)}));
     aims.push_back(AimOf(playerScreen, pointers.back()));
   }
-  options.copies = copies;
   StageSolver::Launch best;
   int tried = 0, afterWin = 0;
   bool found = false;

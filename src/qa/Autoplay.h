@@ -40,10 +40,6 @@ class Autoplay : public Component {
   int budget = 48;
   // Of every hundred aims, how many it spoils by a few degrees.
   int sloppiness = 20;
-  // Launches it simulates side by side, each in a copy of the game where the platform can copy it
-  // (StageSolver::SimulateEach). More make a look-ahead a little sooner on the wall clock, for a
-  // few launches it then does not need and the copying; the aims it takes are the same.
-  int copies = 1;
 
   // Puts a built-in player on an object of its own that outlives scene loads: the program's
   // --autoplay. `levels` > 0 has it quit after that many levels (or a lost one) and tell what it
@@ -51,7 +47,7 @@ class Autoplay : public Component {
   static Autoplay& AddTo(Scene& scene, int levels);
 
   void LateUpdate() override;
-  // Authored: levels, report, budget, sloppiness, copies.
+  // Authored: levels, report, budget, sloppiness.
   void AuthoredFields(Fields& f) override;
 
   enum class ScreenType { None, Start, Play, Clear, Retry, Miss };
